@@ -1,0 +1,20 @@
+#include "control/program.h"
+
+#include "control/escape_poll.h"
+#include "control/start_up.h"
+#include "control/transmitter.h"
+#include "encoder/frame_encoder.h"
+
+namespace minutemark {
+
+void RunProgram(MachineServices& machine) {
+  EscapePoll escape_poll(machine);
+  FrameEncoder encoder(machine);
+  StartUp start_up(machine, encoder, escape_poll);
+  Transmitter transmitter(machine, encoder, escape_poll, start_up.output_port());
+  start_up.ChooseOutputPort();
+  start_up.Synchronise();
+  transmitter.RunMinuteCycle();
+}
+
+}  // namespace minutemark

@@ -1,0 +1,40 @@
+// The program's entry: chooses the port, then synchronises to the clock's
+// second 59, shows the first frame and waits for second 00.
+#pragma once
+
+#include <cstdint>
+
+#include "control/escape_poll.h"
+#include "encoder/frame_encoder.h"
+#include "machine/machine_services.h"
+
+namespace minutemark {
+
+constexpr std::uint16_t kLpt1Address = 0x378;
+constexpr std::uint16_t kLpt2Address = 0x278;
+constexpr std::uint16_t kLpt3Address = 0x3BC;
+
+class StartUp {
+ public:
+  StartUp(MachineServices& machine, FrameEncoder& encoder, EscapePoll& escape_poll)
+      : machine_(machine), encoder_(encoder), escape_poll_(escape_poll) {}
+
+  // 378h unless the command word is exactly LPT2 (278h) or LPT3 (3BCh).
+  void ChooseOutputPort();
+  // From the cleared screen to the moment the time text reads second 00,
+  // with the frame of the coming minute on row 3. Nothing touches the port.
+  void Synchronise();
+
+  // Data register of the parallel port; set by ChooseOutputPort.
+  const std::uint16_t& output_port() const { return output_port_; }
+
+ private:
+  void WaitForSecond(TextView seconds);
+
+  MachineServices& machine_;
+  FrameEncoder& encoder_;
+  EscapePoll& escape_poll_;
+  std::uint16_t output_port_ = kLpt1Address;
+};
+
+}  // namespace minutemark

@@ -1,0 +1,52 @@
+// The minute cycle: one pulse per second 0..58 on the port, none in second 59,
+// with the status line on row 1 and a caret on row 4 under the entry being sent.
+#pragma once
+
+#include <cstdint>
+
+#include "control/escape_poll.h"
+#include "encoder/frame_encoder.h"
+#include "machine/machine_services.h"
+
+namespace minutemark {
+
+// All eight data lines low: the carrier is reduced.
+constexpr std::uint8_t kPulseLevel = 0;
+// D0 and D1 high: the carrier at full strength, between pulses and in second 59.
+constexpr std::uint8_t kIdleLevel = 3;
+
+constexpr float kSecondsPerDay = 86400.0f;
+
+class Transmitter {
+ public:
+  Transmitter(MachineServices& machine, FrameEncoder& encoder, EscapePoll& escape_poll,
+              const std::uint16_t& output_port)
+      : machine_(machine),
+        encoder_(encoder),
+        escape_poll_(escape_poll),
+        output_port_(output_port) {}
+
+  // Entered when the time text has just reached second 00; runs until Escape.
+  [[noreturn]] void RunMinuteCycle();
+
+ private:
+  void SendSecond();
+  void MoveMarker();
+  void WriteStatusLine(bool with_entry);
+  // Seconds since the pulse start on the counter, taken modulo one day so
+  // that a pulse begun before midnight ends on time. A clock stepped back
+  // therefore reads as almost a day elapsed and ends the pulse at once.
+  float PulseElapsed();
+
+  MachineServices& machine_;
+  FrameEncoder& encoder_;
+  EscapePoll& escape_poll_;
+  const std::uint16_t& output_port_;
+
+  std::int16_t second_ = 0;  // [0, 58], the frame entry being sent
+  float pulse_start_ = 0;    // SecondsCounter right after the pulse level was written
+  float pulse_length_ = 0;   // 0.1 s for an entry 0, 0.2 s for an entry 1
+  TimeString second_snapshot_;
+};
+
+}  // namespace minutemark

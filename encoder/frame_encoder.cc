@@ -1,0 +1,53 @@
+#include "encoder/frame_encoder.h"
+
+namespace minutemark {
+namespace {
+
+int Digits(TextView text, std::size_t first, std::size_t count) {
+  int value = 0;
+  for (std::size_t i = first; i < first + count; ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+}  // namespace
+
+CivilMinute ParseClockTexts(TextView time, TextView date) {
+  CivilMinute m;
+  m.hour = static_cast<std::int8_t>(Digits(time, 0, 2));
+  m.minute = static_cast<std::int8_t>(Digits(time, 3, 2));
+  m.month = static_cast<std::int8_t>(Digits(date, 0, 2));
+  m.day = static_cast<std::int8_t>(Digits(date, 3, 2));
+  m.year = static_cast<std::int16_t>(Digits(date, 6, 4));
+  return m;
+}
+
+void FrameEncoder::InitMonthOffsets() {
+  month_offsets_ = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+}
+
+int FrameEncoder::Weekday(const CivilMinute& date) const {
+  // Days since Tuesday 1 January 1901; negative before it.
+  const std::int32_t year = date.year;
+  std::int32_t days = 365 * (year - 1901) + LeapDaysThrough(year - 1) - LeapDaysThrough(1900);
+  days += month_offsets_[date.month - 1];
+  if (date.month > 2 && IsLeapYear(year)) ++days;
+  days += date.day - 1;
+  const std::int32_t since_monday = ((days + 1) % 7 + 7) % 7;  // [0, 6]
+  return since_monday + 1;
+}
+
+void FrameEncoder::EncodeNextMinute() {
+  const TimeString time = machine_.TimeText();
+  const DateString date = machine_.DateText();
+  AnnouncedMinute announced;
+  announced.time = FollowingMinute(FollowingMinute(ParseClockTexts(time, date)));
+  announced.weekday = static_cast<std::int8_t>(Weekday(announced.time));
+  frame_ = LayoutFrame(announced);
+
+  bit_string_.Clear();
+  for (std::int16_t entry : frame_) bit_string_.Append(entry != 0 ? '1' : '0');
+  machine_.MoveCursor(3, 1);
+  machine_.WriteText(bit_string_, Ending::kEndOfLine);
+}
+
+}  // namespace minutemark

@@ -1,0 +1,47 @@
+// Builds, in second 59, the frame of the minute to come and shows it on row 3.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "encoder/calendar.h"
+#include "encoder/frame_layout.h"
+#include "machine/machine_services.h"
+#include "machine/text.h"
+
+namespace minutemark {
+
+// Days in a common year before the first of each month, January first.
+using MonthOffsets = std::array<std::int16_t, 12>;
+// The frame entries as the digits 0 and 1, in order.
+using BitString = FixedText<59>;
+
+class FrameEncoder {
+ public:
+  explicit FrameEncoder(MachineServices& machine) : machine_(machine) {}
+
+  void InitMonthOffsets();
+
+  // Reads the clock (in second 59 of a minute M-1) and builds the frame sent
+  // during minute M. A receiver takes a frame's time as valid at the minute
+  // mark that follows it, so the frame announces minute M+1: the reading's
+  // minute plus two, every field carried.
+  void EncodeNextMinute();
+
+  const MinuteFrame& frame() const { return frame_; }
+  const BitString& bit_string() const { return bit_string_; }
+
+  // 1 = Monday ... 7 = Sunday, Gregorian, for years 1..9999.
+  int Weekday(const CivilMinute& date) const;
+
+ private:
+  MachineServices& machine_;
+  MonthOffsets month_offsets_{};
+  MinuteFrame frame_{};
+  BitString bit_string_;
+};
+
+// The reading's minute from the clock texts (HH:MM:SS, MM-DD-YYYY).
+CivilMinute ParseClockTexts(TextView time, TextView date);
+
+}  // namespace minutemark

@@ -1,0 +1,91 @@
+#include "machine/local_time.h"
+
+#include "encoder/calendar.h"
+
+namespace minutemark {
+namespace {
+
+constexpr std::int64_t kMicrosPerSecond = 1'000'000;
+constexpr std::int64_t kSecondsPerDay = 86'400;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+template <std::size_t N>
+void PutTwoDigits(FixedText<N>& text, int value) {
+  text.Append(static_cast<char>('0' + value / 10 % 10));
+  text.Append(static_cast<char>('0' + value % 10));
+}
+
+}  // namespace
+
+DateString DateTextOf(const LocalDateTime& t) {
+  DateString text;
+  PutTwoDigits(text, t.month);
+  text.Append('-');
+  PutTwoDigits(text, t.day);
+  text.Append('-');
+  PutTwoDigits(text, t.year / 100);
+  PutTwoDigits(text, t.year % 100);
+  return text;
+}
+
+TimeString TimeTextOf(const LocalDateTime& t) {
+  TimeString text;
+  PutTwoDigits(text, t.hour);
+  text.Append(':');
+  PutTwoDigits(text, t.minute);
+  text.Append(':');
+  PutTwoDigits(text, t.second);
+  return text;
+}
+
+float SecondsCounterOf(const LocalDateTime& t) {
+  // At most 8'639'999 hundredths: exact in single precision before the division.
+  const std::int32_t hundredths = ((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
+  return static_cast<float>(hundredths) / 100.0f;
+}
+
+std::int64_t RoundedSecond(std::int64_t micros) {
+  return FloorDiv(FloorDiv(micros, 10'000) + 50, 100);
+}
+
+std::int64_t DaysFromCivil(int year, int month, int day) {
+  constexpr int kMonthOffsets[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  std::int64_t days = 365 * static_cast<std::int64_t>(year - 1970) + LeapDaysThrough(year - 1) -
+                      LeapDaysThrough(1969);
+  days += kMonthOffsets[month - 1] + (month > 2 && IsLeapYear(year) ? 1 : 0) + day - 1;
+  return days;
+}
+
+void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
+  year = static_cast<int>(1970 + FloorDiv(days * 400, 146'097));  // within one year
+  while (DaysFromCivil(year + 1, 1, 1) <= days) ++year;
+  while (DaysFromCivil(year, 1, 1) > days) --year;
+  month = 1;
+  while (month < 12 && DaysFromCivil(year, month + 1, 1) <= days) ++month;
+  day = static_cast<int>(days - DaysFromCivil(year, month, 1)) + 1;
+}
+
+std::int64_t MicrosOf(const LocalDateTime& t) {
+  const std::int64_t seconds = DaysFromCivil(t.year, t.month, t.day) * kSecondsPerDay +
+                               (t.hour * 60 + t.minute) * 60 + t.second;
+  return seconds * kMicrosPerSecond + t.hundredths * 10'000;
+}
+
+LocalDateTime LocalDateTimeOf(std::int64_t micros) {
+  LocalDateTime t;
+  const std::int64_t seconds = FloorDiv(micros, kMicrosPerSecond);
+  const std::int64_t days = FloorDiv(seconds, kSecondsPerDay);
+  CivilFromDays(days, t.year, t.month, t.day);
+  const int second_of_day = static_cast<int>(seconds - days * kSecondsPerDay);
+  t.hour = second_of_day / 3600;
+  t.minute = second_of_day / 60 % 60;
+  t.second = second_of_day % 60;
+  t.hundredths = static_cast<int>((micros - seconds * kMicrosPerSecond) / 10'000);
+  return t;
+}
+
+}  // namespace minutemark

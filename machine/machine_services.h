@@ -1,0 +1,63 @@
+// Everything the core (encoder and control) needs of the machine it runs on.
+// Each platform (the Linux terminal, the simulated machine of the tests, MS-DOS)
+// realises this one interface; the core calls nothing else.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/text.h"
+
+namespace minutemark {
+
+using CommandText = FixedText<127>;  // a DOS command tail holds at most 127 bytes
+using DateString = FixedText<10>;    // MM-DD-YYYY
+using TimeString = FixedText<8>;     // HH:MM:SS
+using KeyText = FixedText<2>;        // empty, one character, or 0 and a scan code
+
+constexpr char kEscapeKey = 27;
+
+// What follows a written text.
+enum class Ending {
+  kEndOfLine,      // cursor to column 1 of the next row
+  kNextPrintZone,  // blanks up to the next column 14k+1, at least one
+  kNone,
+};
+
+class MachineServices {
+ public:
+  // The word after the program name: leading blanks skipped, a-z raised to
+  // capitals, trailing blanks kept; empty when there is none.
+  virtual CommandText CommandWord() = 0;
+
+  // The clock, read afresh by every call. DateText and TimeText name the same
+  // moment rounded to the nearest second (hundredths of 50 or more count as the
+  // next second), so both change when the clock passes the half second, once
+  // per second, also across midnight (the time never reads 24:00:00).
+  virtual DateString DateText() = 0;
+  virtual TimeString TimeText() = 0;
+  // Seconds since midnight, unrounded, in hundredths; 0 again at midnight.
+  virtual float SecondsCounter() = 0;
+
+  // Does not wait for a key (a realisation may wait, at most until the clock's
+  // next hundredth, since nothing the callers look at changes sooner).
+  virtual KeyText KeyPoll() = 0;
+
+  // Screen of 25 rows by 80 columns, rows and columns counted from 1.
+  virtual void ClearScreen() = 0;
+  virtual void MoveCursor(int row, int column) = 0;
+  // Writes at the cursor and advances it; the rest of the row stays as it was.
+  virtual void WriteText(TextView text, Ending ending) = 0;
+  // A blank (or "-" when negative), the decimal digits, one trailing blank.
+  virtual void WriteNumber(std::int16_t value, Ending ending) = 0;
+
+  // Sets the data lines D0..D7 of the port whose data register is at address.
+  virtual void PortWrite(std::uint16_t address, std::uint8_t byte) = 0;
+
+  // Ends the program at once with exit status 0; screen and port stay as they are.
+  [[noreturn]] virtual void EndProgram() = 0;
+
+ protected:
+  ~MachineServices() = default;
+};
+
+}  // namespace minutemark

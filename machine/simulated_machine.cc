@@ -1,0 +1,84 @@
+#include "machine/simulated_machine.h"
+
+#include <algorithm>
+
+#include "control/program.h"
+#include "machine/command_word.h"
+
+namespace minutemark {
+namespace {
+
+// Unwinds the core's never-ending loops back to RunUntil.
+struct ProgramEnded {
+  int exit_status;
+};
+struct TimeLimitReached {};
+
+}  // namespace
+
+SimulatedMachine::SimulatedMachine(const LocalDateTime& start, std::int64_t step_micros)
+    : now_(MicrosOf(start)), step_micros_(step_micros) {}
+
+void SimulatedMachine::ScheduleKey(std::int64_t at, KeyText key) { keys_.push_back({at, key}); }
+
+void SimulatedMachine::ScheduleClockStep(std::int64_t at, std::int64_t delta) {
+  clock_steps_.push_back({at, delta});
+}
+
+SimulatedMachine::RunResult SimulatedMachine::RunFor(std::int64_t duration) {
+  advanced_ = 0;
+  run_length_ = duration;
+  try {
+    RunProgram(*this);
+  } catch (const ProgramEnded& ended) {
+    return {true, ended.exit_status};
+  } catch (const TimeLimitReached&) {
+  }
+  return {false, 0};
+}
+
+std::int64_t SimulatedMachine::ReadClock() {
+  now_ += step_micros_;
+  advanced_ += step_micros_;
+  for (ClockStep& step : clock_steps_) {
+    if (step.delta != 0 && now_ >= step.at) {
+      now_ += step.delta;
+      step.delta = 0;  // each step happens once
+    }
+  }
+  if (advanced_ > run_length_) throw TimeLimitReached{};
+  return now_;
+}
+
+CommandText SimulatedMachine::CommandWord() {
+  return CommandWordOf(TextView(command_tail_.data(), command_tail_.size()));
+}
+
+DateString SimulatedMachine::DateText() {
+  return DateTextOf(LocalDateTimeOf(RoundedSecond(ReadClock()) * 1'000'000));
+}
+
+TimeString SimulatedMachine::TimeText() {
+  return TimeTextOf(LocalDateTimeOf(RoundedSecond(ReadClock()) * 1'000'000));
+}
+
+float SimulatedMachine::SecondsCounter() { return SecondsCounterOf(LocalDateTimeOf(ReadClock())); }
+
+KeyText SimulatedMachine::KeyPoll() {
+  auto due = std::find_if(keys_.begin(), keys_.end(),
+                          [this](const ScheduledKey& k) { return k.at <= now_; });
+  if (due == keys_.end()) return KeyText();
+  const KeyText key = due->key;
+  keys_.erase(due);
+  ++keys_taken_;
+  return key;
+}
+
+void SimulatedMachine::PortWrite(std::uint16_t address, std::uint8_t byte) {
+  port_log_.push_back({now_, address, byte});
+  if (port_observer_) port_observer_(port_log_.back());
+}
+
+void SimulatedMachine::EndProgram() { throw ProgramEnded{0}; }
+
+}  // namespace minutemark

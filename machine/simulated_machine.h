@@ -1,0 +1,93 @@
+// A machine for tests: a virtual clock that moves by a fixed step on every
+// clock read, keys and clock steps scripted at virtual times, a text screen
+// and a log of port writes. Runs the real core as fast as the host allows.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "machine/local_time.h"
+#include "machine/machine_services.h"
+#include "machine/text_screen.h"
+
+namespace minutemark {
+
+class SimulatedMachine final : public MachineServices {
+ public:
+  struct PortEvent {
+    std::int64_t micros;  // virtual time of the write
+    std::uint16_t address;
+    std::uint8_t value;
+  };
+  struct RunResult {
+    bool program_ended;  // through EndProgram; otherwise the time limit stopped it
+    int exit_status;
+  };
+
+  // The clock starts at `start` and advances `step_micros` at every clock read.
+  explicit SimulatedMachine(const LocalDateTime& start, std::int64_t step_micros = 1000);
+
+  void SetCommandTail(const std::string& tail) { command_tail_ = tail; }
+  // The key becomes readable once the clock has reached `at` (MicrosOf time).
+  void ScheduleKey(std::int64_t at, KeyText key);
+  // At `at`, the clock jumps by `delta` (a stepped or hand-set clock).
+  void ScheduleClockStep(std::int64_t at, std::int64_t delta);
+  // Called after every port write, with the screen as it stands then.
+  void OnPortWrite(std::function<void(const PortEvent&)> observer) {
+    port_observer_ = std::move(observer);
+  }
+
+  // Runs the whole program until it ends or the clock has advanced by
+  // `duration` in steps (clock steps not counted).
+  RunResult RunFor(std::int64_t duration);
+  // The same, up to the clock reading `until`.
+  RunResult RunUntil(std::int64_t until) { return RunFor(until - now_); }
+
+  std::int64_t now() const { return now_; }
+  const TextScreen& screen() const { return screen_; }
+  const std::vector<PortEvent>& port_log() const { return port_log_; }
+  int keys_taken() const { return keys_taken_; }
+
+  CommandText CommandWord() override;
+  DateString DateText() override;
+  TimeString TimeText() override;
+  float SecondsCounter() override;
+  KeyText KeyPoll() override;
+  void ClearScreen() override { screen_.Clear(); }
+  void MoveCursor(int row, int column) override { screen_.MoveCursor(row, column); }
+  void WriteText(TextView text, Ending ending) override { screen_.WriteText(text, ending); }
+  void WriteNumber(std::int16_t value, Ending ending) override {
+    screen_.WriteNumber(value, ending);
+  }
+  void PortWrite(std::uint16_t address, std::uint8_t byte) override;
+  [[noreturn]] void EndProgram() override;
+
+ private:
+  struct ScheduledKey {
+    std::int64_t at;
+    KeyText key;
+  };
+  struct ClockStep {
+    std::int64_t at;
+    std::int64_t delta;
+  };
+  // Advances the clock one step and returns the moment read.
+  std::int64_t ReadClock();
+
+  std::int64_t now_;
+  std::int64_t step_micros_;
+  std::int64_t advanced_ = 0;  // by steps since the run began
+  std::int64_t run_length_ = std::numeric_limits<std::int64_t>::max();
+  std::string command_tail_;
+  std::vector<ScheduledKey> keys_;  // in the order scheduled
+  std::vector<ClockStep> clock_steps_;
+  int keys_taken_ = 0;
+  TextScreen screen_;
+  std::vector<PortEvent> port_log_;
+  std::function<void(const PortEvent&)> port_observer_;
+};
+
+}  // namespace minutemark

@@ -1,0 +1,61 @@
+#include "machine/text_screen.h"
+
+namespace minutemark {
+
+void TextScreen::Clear() {
+  for (Row& r : cells_) r.fill(' ');
+  row_ = 1;
+  column_ = 1;
+}
+
+void TextScreen::MoveCursor(int row, int column) {
+  row_ = row < 1 ? 1 : row > kRows ? kRows : row;
+  column_ = column < 1 ? 1 : column > kColumns ? kColumns : column;
+}
+
+void TextScreen::Put(char c) {
+  if (column_ > kColumns) {  // wrap as a teletype does; the bottom row does not scroll
+    column_ = 1;
+    if (row_ < kRows) ++row_;
+  }
+  cells_[row_ - 1][column_ - 1] = c;
+  ++column_;
+}
+
+void TextScreen::End(Ending ending) {
+  switch (ending) {
+    case Ending::kEndOfLine:
+      column_ = 1;
+      if (row_ < kRows) ++row_;
+      break;
+    case Ending::kNextPrintZone: {
+      const int zone = ((column_ - 1) / 14 + 1) * 14 + 1;  // next column 14k+1
+      while (column_ < zone && column_ <= kColumns) Put(' ');
+      break;
+    }
+    case Ending::kNone:
+      break;
+  }
+}
+
+void TextScreen::WriteText(TextView text, Ending ending) {
+  for (char c : text) Put(c);
+  End(ending);
+}
+
+void TextScreen::WriteNumber(std::int16_t value, Ending ending) {
+  FixedText<8> text;  // sign, up to five digits, blank
+  text.Append(value < 0 ? '-' : ' ');
+  std::int32_t magnitude = value < 0 ? -static_cast<std::int32_t>(value) : value;
+  char digits[5];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  while (count > 0) text.Append(digits[--count]);
+  text.Append(' ');
+  WriteText(text, ending);
+}
+
+}  // namespace minutemark

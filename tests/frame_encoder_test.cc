@@ -1,0 +1,127 @@
+#include "encoder/frame_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame_decode.h"
+#include "machine/simulated_machine.h"
+
+namespace minutemark {
+namespace {
+
+using testing::Decode;
+using testing::Digits;
+
+constexpr char kFrameOf1235On20241221[] =
+    "00000000000000000000010101100010010010000101101001001001000";
+
+CivilMinute Minute(int year, int month, int day, int hour, int minute) {
+  return {static_cast<std::int16_t>(year), static_cast<std::int8_t>(month),
+          static_cast<std::int8_t>(day), static_cast<std::int8_t>(hour),
+          static_cast<std::int8_t>(minute)};
+}
+
+TEST(LayoutFrame, BuildsTheKnownFrameOfASaturdayAfternoon) {
+  const MinuteFrame frame = LayoutFrame({Minute(2024, 12, 21, 12, 35), 6});
+  EXPECT_EQ(Digits(frame), kFrameOf1235On20241221);
+  EXPECT_EQ(frame[28] + frame[35] + frame[58], 0);
+}
+
+TEST(LayoutFrame, PlacesEachDigitInItsOwnEntries) {
+  struct Case {
+    CivilMinute time;
+    int weekday;
+    std::string ones;  // the entries 21..58 that must be 1, as their indices
+  };
+  // Each case sets one field apart from an all-zero minute (00:00, day 0 is
+  // not a date but isolates the field) and lists the ones it must produce.
+  const Case cases[] = {
+      {Minute(2000, 0, 0, 0, 50), 0, "25 27"},       // minute tens 5, odd: no parity
+      {Minute(2000, 0, 0, 0, 7), 0, "21 22 23 28"},  // three ones: parity 1
+      {Minute(2000, 0, 0, 20, 0), 0, "34 35"},       // hour tens 2 sets entry 34 only
+      {Minute(2000, 0, 30, 0, 0), 0, "40 41"},       // day tens 3: 40 and 41, even
+      {Minute(2000, 10, 0, 0, 0), 0, "49 58"},       // month tens 1 sets entry 49 only
+      {Minute(2099, 0, 0, 0, 0), 0, "50 53 54 57"},  // year 99: 1001 1001, even
+      {Minute(2000, 0, 0, 0, 0), 7, "42 43 44 58"},  // Sunday is 7
+  };
+  for (const Case& c : cases) {
+    const MinuteFrame frame = LayoutFrame({c.time, static_cast<std::int8_t>(c.weekday)});
+    std::string ones;
+    for (int i = 0; i < 59; ++i) {
+      if (frame[i] != 0) ones += (ones.empty() ? "" : " ") + std::to_string(i);
+    }
+    EXPECT_EQ(ones, c.ones) << "case " << c.ones;
+  }
+}
+
+TEST(FrameEncoder, WeekdaysFollowTheGregorianCalendar) {
+  struct Case {
+    int year, month, day, weekday;
+  };
+  const Case cases[] = {
+      {1900, 12, 31, 1}, {1901, 1, 1, 2},   {2000, 2, 29, 2},  {2000, 3, 1, 3},  {2001, 2, 28, 3},
+      {2001, 3, 1, 4},   {2024, 12, 21, 6}, {2024, 12, 22, 7}, {2096, 2, 29, 3}, {2100, 2, 28, 7},
+      {2100, 3, 1, 1},   {2400, 2, 29, 2},  {9999, 12, 31, 5},
+  };
+  SimulatedMachine machine({});
+  FrameEncoder encoder(machine);
+  encoder.InitMonthOffsets();
+  for (const Case& c : cases) {
+    EXPECT_EQ(encoder.Weekday(Minute(c.year, c.month, c.day, 0, 0)), c.weekday)
+        << c.year << "-" << c.month << "-" << c.day;
+  }
+}
+
+// The encoder reads the clock in second 59 and announces the minute that
+// follows the one about to be sent: the reading's minute plus two, carried.
+TEST(FrameEncoder, AnnouncesTheMinuteAfterTheNextWithEveryFieldCarried) {
+  struct Case {
+    LocalDateTime reading;
+    int minute, hour, day, weekday, month, year;
+  };
+  const Case cases[] = {
+      {{2024, 12, 21, 12, 33, 59}, 35, 12, 21, 6, 12, 24},
+      {{2000, 3, 1, 9, 40, 59}, 42, 9, 1, 3, 3, 0},
+      {{2024, 12, 21, 12, 58, 59}, 0, 13, 21, 6, 12, 24},
+      {{2024, 12, 21, 12, 59, 59}, 1, 13, 21, 6, 12, 24},
+      {{2024, 2, 28, 23, 58, 59}, 0, 0, 29, 4, 2, 24},
+      {{2024, 2, 29, 23, 58, 59}, 0, 0, 1, 5, 3, 24},
+      {{2023, 2, 28, 23, 59, 59}, 1, 0, 1, 3, 3, 23},
+      {{2024, 12, 31, 23, 58, 59}, 0, 0, 1, 3, 1, 25},
+      {{2100, 2, 28, 23, 58, 59}, 0, 0, 1, 1, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SimulatedMachine machine(c.reading);
+    FrameEncoder encoder(machine);
+    encoder.InitMonthOffsets();
+    encoder.EncodeNextMinute();
+    const auto d = Decode(encoder.frame());
+    const std::string at = std::string(TimeTextOf(c.reading).view().data(), 8) + " " +
+                           std::string(DateTextOf(c.reading).view().data(), 10);
+    EXPECT_EQ(d.minute, c.minute) << at;
+    EXPECT_EQ(d.hour, c.hour) << at;
+    EXPECT_EQ(d.day, c.day) << at;
+    EXPECT_EQ(d.weekday, c.weekday) << at;
+    EXPECT_EQ(d.month, c.month) << at;
+    EXPECT_EQ(d.year, c.year) << at;
+    EXPECT_TRUE(d.parities_ok) << at;
+  }
+}
+
+TEST(FrameEncoder, ShowsTheBitStringOnRowThree) {
+  SimulatedMachine machine({2024, 12, 21, 12, 33, 59});
+  machine.MoveCursor(3, 40);
+  machine.WriteText("stale text beyond the frame", Ending::kNone);
+  FrameEncoder encoder(machine);
+  encoder.InitMonthOffsets();
+  encoder.EncodeNextMinute();
+  EXPECT_EQ(encoder.bit_string(), TextView(kFrameOf1235On20241221));
+  const std::string row(machine.screen().RowText(3).data(), 80);
+  EXPECT_EQ(row.substr(0, 59), kFrameOf1235On20241221);
+  EXPECT_EQ(machine.screen().cursor_row(), 4);
+  EXPECT_EQ(machine.screen().cursor_column(), 1);
+}
+
+}  // namespace
+}  // namespace minutemark

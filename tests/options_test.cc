@@ -1,0 +1,67 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace minutemark {
+namespace {
+
+ParsedOptions Parse(std::vector<std::string> words) {
+  words.insert(words.begin(), "minutemark");
+  return ParseOptions(words);
+}
+
+TEST(Options, WordsFormTheCommandTailInTheirOrderAroundOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"lpt2"}, "lpt2"},
+      {{"--output", "none", "lpt3"}, "lpt3"},
+      {{"lpt2", "--output=none"}, "lpt2"},
+      {{"LPT2 "}, "LPT2 "},
+      {{"a", "--trace", "t.vcd", "b"}, "a b"},
+      {{"--", "--help"}, "--help"},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions p = Parse(c.args);
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(p.options.command_tail, c.tail);
+    EXPECT_EQ(p.options.action, Options::Action::kRun);
+  }
+}
+
+TEST(Options, ValuesAndActions) {
+  ParsedOptions p = Parse({"--output", "none", "--trace", "out.vcd", "--device", "/dev/parport1"});
+  EXPECT_EQ(p.error, "");
+  EXPECT_EQ(p.options.output, "none");
+  EXPECT_EQ(p.options.trace, "out.vcd");
+  EXPECT_EQ(p.options.device, "/dev/parport1");
+  EXPECT_EQ(Parse({}).options.output, "parport");
+  EXPECT_EQ(Parse({"--help"}).options.action, Options::Action::kHelp);
+  EXPECT_EQ(Parse({"-h"}).options.action, Options::Action::kHelp);
+  EXPECT_EQ(Parse({"--version"}).options.action, Options::Action::kVersion);
+}
+
+TEST(Options, BadCommandLinesNameTheCulprit) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"-x"}, "-x"},
+      {{"--output"}, "--output"},
+      {{"--output", "serial"}, "serial"},
+  };
+  for (const auto& [args, culprit] : cases) {
+    const ParsedOptions p = Parse(args);
+    EXPECT_NE(p.error.find(culprit), std::string::npos) << p.error;
+  }
+}
+
+TEST(Options, HelpListsEveryOption) {
+  for (const char* name : {"--output", "--device", "--trace", "--help", "--version"}) {
+    EXPECT_NE(HelpText().find(name), std::string::npos) << name;
+  }
+}
+
+}  // namespace
+}  // namespace minutemark

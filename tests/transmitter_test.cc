@@ -1,0 +1,178 @@
+#include "control/transmitter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame_decode.h"
+#include "sim_helpers.h"
+
+namespace minutemark {
+namespace {
+
+using testing::At;
+using testing::Decode;
+using testing::Pulse;
+using testing::Pulses;
+using testing::Row;
+
+constexpr std::int64_t kStep = 1000;  // the simulated clock's step per read, micros
+constexpr std::int64_t kSecond = 1'000'000;
+constexpr std::int64_t kCounterStep = 10'000;  // the counter moves in hundredths
+
+// The entry a pulse carries, from its width: 0.1 s or 0.2 s, at most one
+// counter step (and a clock step) longer.
+int EntryOf(const Pulse& p) {
+  if (p.width >= 100'000 && p.width <= 100'000 + kCounterStep + kStep) return 0;
+  if (p.width >= 200'000 && p.width <= 200'000 + kCounterStep + kStep) return 1;
+  ADD_FAILURE() << "pulse of " << p.width << " us at " << p.start;
+  return -1;
+}
+
+MinuteFrame FrameOf(const std::vector<Pulse>& pulses, std::size_t first) {
+  MinuteFrame frame{};
+  for (int i = 0; i < 59; ++i) frame[i] = static_cast<std::int16_t>(EntryOf(pulses[first + i]));
+  return frame;
+}
+
+TEST(Transmitter, SendsOneMinuteAsFiftyNinePulsesCarryingTheFrameOnRowThree) {
+  SimulatedMachine machine({2024, 12, 21, 17, 21, 59}, kStep);
+  std::string frame_at_minute_start;
+  machine.OnPortWrite([&](const SimulatedMachine::PortEvent& e) {
+    if (frame_at_minute_start.empty() && e.value == 0) frame_at_minute_start = Row(machine, 3);
+  });
+  // Second 00 of 17:22 begins when the rounded time text turns, at 17:21:59.50.
+  const std::int64_t minute_start = At(2024, 12, 21, 17, 21, 59, 50);
+  machine.RunUntil(minute_start + 60 * kSecond - kStep);
+
+  const auto pulses = Pulses(machine.port_log());
+  ASSERT_EQ(machine.port_log().size(), 2u * 59);
+  ASSERT_EQ(pulses.size(), 59u);
+  for (int i = 0; i < 59; ++i) {
+    EXPECT_GE(pulses[i].start, minute_start + i * kSecond) << "second " << i;
+    EXPECT_LE(pulses[i].start, minute_start + i * kSecond + 2 * kStep) << "second " << i;
+    EXPECT_EQ(machine.port_log()[2 * i].address, 0x378);
+  }
+  // Second 59 (from 17:22:58.50) has no write: the port stays at 3.
+  EXPECT_LT(machine.port_log().back().micros, minute_start + 58 * kSecond + 300'000);
+  EXPECT_EQ(machine.port_log().back().value, 3);
+
+  const MinuteFrame sent = FrameOf(pulses, 0);
+  EXPECT_EQ(testing::Digits(sent), frame_at_minute_start);
+  const auto decoded = Decode(sent);
+  EXPECT_EQ(decoded.hour * 100 + decoded.minute, 1723);  // valid at the mark that follows
+  EXPECT_TRUE(decoded.parities_ok);
+}
+
+TEST(Transmitter, CaretFollowsTheEntryAndColumn59IsRubbedOutAtSecond0) {
+  SimulatedMachine machine({2024, 12, 21, 17, 21, 59}, kStep);
+  std::vector<std::string> marker_rows;  // row 4 at each pulse start
+  machine.OnPortWrite([&](const SimulatedMachine::PortEvent& e) {
+    if (e.value == 0) marker_rows.push_back(Row(machine, 4));
+  });
+  machine.RunUntil(At(2024, 12, 21, 17, 23, 0));  // into the second minute
+  ASSERT_GE(marker_rows.size(), 60u);
+  for (std::size_t n = 0; n < marker_rows.size(); ++n) {
+    const std::size_t i = n % 59;
+    EXPECT_EQ(marker_rows[n], std::string(i, ' ') + "^") << "pulse " << n;
+  }
+}
+
+TEST(Transmitter, StatusLineShowsDateTimeAndEntryAndKeepsTheLastEntryInSecond59) {
+  SimulatedMachine machine({2024, 12, 21, 17, 21, 59}, kStep);
+  machine.RunUntil(At(2024, 12, 21, 17, 22, 4, 90));  // second 05, after its pulse
+  const std::string entry5 = std::to_string(testing::FrameOnScreen(machine)[5]);
+  EXPECT_EQ(Row(machine, 1), "12-21-2024    17:22:05 = " + entry5);
+  EXPECT_EQ(machine.screen().row(1)[26], ' ');  // the number's trailing blank
+  EXPECT_EQ(Row(machine, 2), "");
+
+  SimulatedMachine minute_mark({2024, 12, 21, 17, 21, 59}, kStep);
+  minute_mark.RunUntil(At(2024, 12, 21, 17, 22, 59, 20));  // second 59
+  const MinuteFrame sent = FrameOf(Pulses(minute_mark.port_log()), 0);
+  EXPECT_EQ(Row(minute_mark, 1), "12-21-2024    17:22:59 = " + std::to_string(sent[58]));
+  // Row 3 already holds the frame of the next minute, announcing 17:24.
+  const auto next = Decode(testing::FrameOnScreen(minute_mark));
+  EXPECT_EQ(next.hour * 100 + next.minute, 1724);
+}
+
+// Every frame announces the minute mark that follows it, also across
+// midnight and a year's end, and every second starts one second after the last.
+TEST(Transmitter, ThreeMinutesAcrossAYearsEndKeepTheRhythmAndAnnounceTheNextMark) {
+  SimulatedMachine machine({2024, 12, 31, 23, 58, 59}, kStep);
+  const std::int64_t first = At(2024, 12, 31, 23, 58, 59, 50);
+  machine.RunUntil(first + 3 * 60 * kSecond - kStep);
+  const auto pulses = Pulses(machine.port_log());
+  ASSERT_EQ(pulses.size(), 3u * 59);
+  for (std::size_t n = 1; n < pulses.size(); ++n) {
+    const std::int64_t gap = n % 59 == 0 ? 2 * kSecond : kSecond;  // second 59 has none
+    EXPECT_NEAR(pulses[n].start - pulses[n - 1].start, gap, 2 * kStep) << "pulse " << n;
+  }
+  struct Mark {
+    int year, month, day, hour, minute;
+  };
+  const Mark marks[] = {{25, 1, 1, 0, 0}, {25, 1, 1, 0, 1}, {25, 1, 1, 0, 2}};
+  for (int m = 0; m < 3; ++m) {
+    const auto d = Decode(FrameOf(pulses, 59 * m));
+    EXPECT_TRUE(d.parities_ok);
+    EXPECT_EQ(d.year, marks[m].year) << "minute " << m;
+    EXPECT_EQ(d.month, marks[m].month) << "minute " << m;
+    EXPECT_EQ(d.day, marks[m].day) << "minute " << m;
+    EXPECT_EQ(d.weekday, 3) << "minute " << m;  // 1 January 2025 is a Wednesday
+    EXPECT_EQ(d.hour * 100 + d.minute, marks[m].hour * 100 + marks[m].minute) << "minute " << m;
+  }
+}
+
+TEST(Transmitter, EscapeLeavesThePortAtItsLastValue) {
+  struct Case {
+    const char* when;
+    std::int64_t at;
+    std::uint8_t last;
+  };
+  const Case cases[] = {
+      {"during the pulse of second 3", At(2024, 12, 21, 17, 22, 2, 55), 0},
+      {"between pulses", At(2024, 12, 21, 17, 22, 2, 90), 3},
+      {"in second 59", At(2024, 12, 21, 17, 22, 58, 70), 3},
+  };
+  for (const Case& c : cases) {
+    SimulatedMachine machine({2024, 12, 21, 17, 21, 59}, kStep);
+    machine.ScheduleKey(c.at, testing::Key(27));
+    const auto result = machine.RunUntil(At(2024, 12, 21, 17, 25, 0));
+    ASSERT_TRUE(result.program_ended) << c.when;
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_LT(machine.now(), c.at + 5 * kStep) << c.when;
+    EXPECT_EQ(machine.port_log().back().value, c.last) << c.when;
+  }
+}
+
+TEST(Transmitter, APulseRunningThroughMidnightEndsOnTime) {
+  // A late start (a busy machine) puts the pulse of second 00 across midnight.
+  SimulatedMachine machine({2024, 12, 31, 23, 59, 59}, kStep);
+  machine.ScheduleClockStep(At(2024, 12, 31, 23, 59, 59, 49), 450'000);
+  machine.RunUntil(At(2025, 1, 1, 0, 0, 1));
+  const auto pulses = Pulses(machine.port_log());
+  ASSERT_GE(pulses.size(), 2u);
+  EXPECT_LT(pulses[0].start, At(2025, 1, 1, 0, 0, 0));
+  EXPECT_EQ(EntryOf(pulses[0]), 0);  // entry 0 is always 0: 0.1 s
+  EXPECT_NEAR(pulses[1].start, At(2025, 1, 1, 0, 0, 0, 50), 2 * kStep);
+}
+
+TEST(Transmitter, AClockSteppedBackDuringAPulseEndsItAtOnceAndSendingGoesOn) {
+  SimulatedMachine machine({2024, 12, 21, 17, 21, 59}, kStep);
+  const std::int64_t step_at = At(2024, 12, 21, 17, 22, 4, 55);  // in the pulse of second 05
+  machine.ScheduleClockStep(step_at, -3600 * kSecond);
+  machine.RunUntil(step_at + 25 * kSecond);  // in steps: the clock itself goes back
+  const auto& log = machine.port_log();
+  const auto pulses = Pulses(log);
+  ASSERT_GT(pulses.size(), 20u);
+  for (const Pulse& p : pulses) EXPECT_LE(p.width, 200'000 + kCounterStep + kStep);
+  // The pulse of second 05 ends right after the step.
+  EXPECT_LE(pulses[5].start + pulses[5].width - (step_at - 3600 * kSecond), 2 * kStep);
+  // Later seconds follow the new clock, one second apart.
+  for (std::size_t n = 8; n < pulses.size(); ++n) {
+    EXPECT_NEAR(pulses[n].start - pulses[n - 1].start, kSecond, 2 * kStep) << "pulse " << n;
+  }
+}
+
+}  // namespace
+}  // namespace minutemark
