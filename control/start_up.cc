@@ -3,9 +3,7 @@
 namespace minutemark {
 
 void StartUp::ChooseOutputPort() {
-  output_port_ = kLpt1Address;
-  if (machine_.CommandWord() == TextView("LPT2")) output_port_ = kLpt2Address;
-  if (machine_.CommandWord() == TextView("LPT3")) output_port_ = kLpt3Address;
+  output_port_ = OutputPortFor(machine_.CommandWord());
 }
 
 void StartUp::Synchronise() {

@@ -14,6 +14,14 @@ constexpr std::uint16_t kLpt1Address = 0x378;
 constexpr std::uint16_t kLpt2Address = 0x278;
 constexpr std::uint16_t kLpt3Address = 0x3BC;
 
+// The data register chosen by a command word: exactly LPT2 or LPT3 after
+// the command-word treatment, 378h for anything else.
+constexpr std::uint16_t OutputPortFor(TextView command_word) {
+  if (command_word == TextView("LPT2")) return kLpt2Address;
+  if (command_word == TextView("LPT3")) return kLpt3Address;
+  return kLpt1Address;
+}
+
 class StartUp {
  public:
   StartUp(MachineServices& machine, FrameEncoder& encoder, EscapePoll& escape_poll)

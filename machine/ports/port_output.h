@@ -1,0 +1,26 @@
+// Where the program's port writes go on a hosted machine: a parallel port
+// device, a trace file, nothing, ... Each realisation is small and separate;
+// the machine hands every PortWrite of the core to one of them.
+#pragma once
+
+#include <cstdint>
+
+namespace minutemark {
+
+class PortOutput {
+ public:
+  virtual ~PortOutput() = default;
+
+  // Sets the data lines D0..D7 to `value`. `micros` is the reading of the
+  // program's clock at the write, in microseconds since the Unix epoch (the
+  // clock may be shifted or run fast, so this is not always the system time).
+  // Errors at the device are thrown as std::system_error.
+  virtual void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) = 0;
+};
+
+class NullPortOutput final : public PortOutput {
+ public:
+  void Write(std::uint16_t, std::uint8_t, std::int64_t) override {}
+};
+
+}  // namespace minutemark
