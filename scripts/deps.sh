@@ -1,0 +1,12 @@
+#!/bin/sh
+# Installs what minutemark needs on Debian 12: `deps.sh` to build and run it,
+# `deps.sh test` also for its tests. Uses sudo when not run as root.
+set -eu
+packages="cmake make g++ pkg-config libncurses-dev"
+if [ "${1:-}" = test ]; then
+  packages="$packages libgtest-dev libgmock-dev tmux faketime sigrok-cli"
+fi
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $packages >/dev/null
