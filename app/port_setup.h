@@ -1,0 +1,25 @@
+// Opens the output that the options name, before the screen is touched.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+#include "app/options.h"
+#include "machine/ports/port_output.h"
+
+namespace minutemark {
+
+// A setup failure: one line that names the device or address, the reason and
+// the way out. main prints it on stderr and exits 1.
+class SetupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// `address` is the data register the command word chose; `start_micros` the
+// program clock's reading at start (the time origin of a trace).
+std::unique_ptr<PortOutput> OpenPortOutput(const Options& options, std::uint16_t address,
+                                           std::int64_t start_micros);
+
+}  // namespace minutemark
