@@ -7,9 +7,9 @@
 
 namespace minutemark {
 
-void RunProgram(MachineServices& machine) {
+void RunProgram(MachineServices& machine, FrameKind kind) {
   EscapePoll escape_poll(machine);
-  FrameEncoder encoder(machine);
+  FrameEncoder encoder(machine, kind);
   StartUp start_up(machine, encoder, escape_poll);
   Transmitter transmitter(machine, encoder, escape_poll, start_up.output_port());
   start_up.ChooseOutputPort();

@@ -2,9 +2,7 @@
 
 namespace minutemark {
 
-void StartUp::ChooseOutputPort() {
-  output_port_ = OutputPortFor(machine_.CommandWord());
-}
+void StartUp::ChooseOutputPort() { output_port_ = OutputPortFor(machine_.CommandWord()); }
 
 void StartUp::Synchronise() {
   machine_.ClearScreen();

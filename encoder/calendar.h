@@ -1,6 +1,7 @@
 // Gregorian calendar arithmetic on civil minutes, freestanding and constexpr.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace minutemark {
@@ -16,32 +17,62 @@ struct CivilMinute {
   friend constexpr bool operator==(const CivilMinute&, const CivilMinute&) = default;
 };
 
-constexpr bool IsLeapYear(int year) {
+// Days in a common year before the first of each month, January first.
+constexpr std::array<std::int16_t, 12> kDaysBeforeMonth = {0,   31,  59,  90,  120, 151,
+                                                           181, 212, 243, 273, 304, 334};
+
+constexpr bool IsLeapYear(std::int32_t year) {
   return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
-constexpr int DaysInMonth(int year, int month) {
-  constexpr std::int8_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+constexpr int DaysInMonth(std::int32_t year, int month) {
+  if (month == 12) return 31;
+  return kDaysBeforeMonth[month] - kDaysBeforeMonth[month - 1] +
+         (month == 2 && IsLeapYear(year) ? 1 : 0);
 }
 
-// Leap days in the years 1..year of the proleptic Gregorian calendar.
+// Leap days in the years 1..year of the proleptic Gregorian calendar; year >= 0.
 constexpr std::int32_t LeapDaysThrough(std::int32_t year) {
   return year / 4 - year / 100 + year / 400;
 }
 
-// The minute that follows, carrying into hour, day, month and year.
-constexpr CivilMinute FollowingMinute(CivilMinute m) {
-  if (++m.minute < 60) return m;
-  m.minute = 0;
-  if (++m.hour < 24) return m;
+// Days since 1 January 1970 (negative before it); years 1..9999.
+constexpr std::int32_t DayNumber(std::int32_t year, int month, int day) {
+  return 365 * (year - 1970) + LeapDaysThrough(year - 1) - LeapDaysThrough(1969) +
+         kDaysBeforeMonth[month - 1] + (month > 2 && IsLeapYear(year) ? 1 : 0) + day - 1;
+}
+
+// Midnight of the day `days` after 1 January 1970.
+constexpr CivilMinute CivilDayOf(std::int32_t days) {
+  // An estimate at or below the true year, then stepped up.
+  std::int32_t year = days >= 0 ? 1970 + days / 366 : 1970 + days / 365 - 1;
+  while (DayNumber(year + 1, 1, 1) <= days) ++year;
+  int month = 1;
+  while (month < 12 && DayNumber(year, month + 1, 1) <= days) ++month;
+  CivilMinute m;
+  m.year = static_cast<std::int16_t>(year);
+  m.month = static_cast<std::int8_t>(month);
+  m.day = static_cast<std::int8_t>(days - DayNumber(year, month, 1) + 1);
   m.hour = 0;
-  if (++m.day <= DaysInMonth(m.year, m.month)) return m;
-  m.day = 1;
-  if (++m.month <= 12) return m;
-  m.month = 1;
-  ++m.year;
+  m.minute = 0;
   return m;
+}
+
+// The civil minute `minutes` after m (before it when negative), every field carried.
+constexpr CivilMinute AddMinutes(const CivilMinute& m, std::int32_t minutes) {
+  std::int32_t of_day = m.hour * 60 + m.minute + minutes % 1440;  // (-1440, 2880)
+  std::int32_t days = DayNumber(m.year, m.month, m.day) + minutes / 1440;
+  if (of_day < 0) {
+    of_day += 1440;
+    --days;
+  } else if (of_day >= 1440) {
+    of_day -= 1440;
+    ++days;
+  }
+  CivilMinute result = CivilDayOf(days);
+  result.hour = static_cast<std::int8_t>(of_day / 60);
+  result.minute = static_cast<std::int8_t>(of_day % 60);
+  return result;
 }
 
 }  // namespace minutemark

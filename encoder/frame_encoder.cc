@@ -21,9 +21,7 @@ CivilMinute ParseClockTexts(TextView time, TextView date) {
   return m;
 }
 
-void FrameEncoder::InitMonthOffsets() {
-  month_offsets_ = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-}
+void FrameEncoder::InitMonthOffsets() { month_offsets_ = kDaysBeforeMonth; }
 
 int FrameEncoder::Weekday(const CivilMinute& date) const {
   // Days since Tuesday 1 January 1901; negative before it.
@@ -39,10 +37,19 @@ int FrameEncoder::Weekday(const CivilMinute& date) const {
 void FrameEncoder::EncodeNextMinute() {
   const TimeString time = machine_.TimeText();
   const DateString date = machine_.DateText();
+  // Zones at the reading (minute M-1), the start of minute M, its mark M+1, and an hour on.
+  const LocalZone at_reading = machine_.ZoneAt(0);
+  const LocalZone at_send = machine_.ZoneAt(1);
+  const LocalZone at_mark = machine_.ZoneAt(2);
+  const LocalZone hour_on = machine_.ZoneAt(61);
+
   AnnouncedMinute announced;
-  announced.time = FollowingMinute(FollowingMinute(ParseClockTexts(time, date)));
+  announced.time = AddMinutes(ParseClockTexts(time, date),
+                              2 + at_mark.utc_offset_minutes - at_reading.utc_offset_minutes);
   announced.weekday = static_cast<std::int8_t>(Weekday(announced.time));
-  frame_ = LayoutFrame(announced);
+  announced.summer_time = at_mark.summer_time;
+  announced.zone_change_ahead = at_send != hour_on;
+  frame_ = LayoutFrame(announced, kind_);
 
   bit_string_.Clear();
   for (std::int16_t entry : frame_) bit_string_.Append(entry != 0 ? '1' : '0');

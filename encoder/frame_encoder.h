@@ -18,14 +18,15 @@ using BitString = FixedText<59>;
 
 class FrameEncoder {
  public:
-  explicit FrameEncoder(MachineServices& machine) : machine_(machine) {}
+  FrameEncoder(MachineServices& machine, FrameKind kind) : machine_(machine), kind_(kind) {}
 
   void InitMonthOffsets();
 
   // Reads the clock (in second 59 of a minute M-1) and builds the frame sent
   // during minute M. A receiver takes a frame's time as valid at the minute
   // mark that follows it, so the frame announces minute M+1: the reading's
-  // minute plus two, every field carried.
+  // minute plus two, every field carried, as the local clock will read it
+  // then (after 01:59 CET comes 03:00 CEST).
   void EncodeNextMinute();
 
   const MinuteFrame& frame() const { return frame_; }
@@ -36,6 +37,7 @@ class FrameEncoder {
 
  private:
   MachineServices& machine_;
+  FrameKind kind_;
   MonthOffsets month_offsets_{};
   MinuteFrame frame_{};
   BitString bit_string_;

@@ -23,9 +23,15 @@ void PutParity(MinuteFrame& frame, int first, int parity) {
 
 }  // namespace
 
-MinuteFrame LayoutFrame(const AnnouncedMinute& announced) {
+MinuteFrame LayoutFrame(const AnnouncedMinute& announced, FrameKind kind) {
   const CivilMinute& t = announced.time;
   MinuteFrame frame{};
+  if (kind == FrameKind::kStandard) {
+    frame[16] = announced.zone_change_ahead ? 1 : 0;
+    frame[17] = announced.summer_time ? 1 : 0;
+    frame[18] = announced.summer_time ? 0 : 1;
+    frame[20] = 1;
+  }
   PutDigits(frame, 21, 3, t.minute);
   PutParity(frame, 21, 28);
   PutDigits(frame, 29, 2, t.hour);

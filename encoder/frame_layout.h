@@ -14,12 +14,22 @@ using MinuteFrame = std::array<std::int16_t, 59>;
 
 struct AnnouncedMinute {
   CivilMinute time;
-  std::int8_t weekday = 1;  // [1, 7], 1 = Monday ... 7 = Sunday
+  std::int8_t weekday = 1;         // [1, 7], 1 = Monday ... 7 = Sunday
+  bool summer_time = false;        // the local zone at the minute mark keeps summer time
+  bool zone_change_ahead = false;  // the zone changes within the hour the frame is sent in
 };
 
-// Entries 0..20 stay 0 (no weather data, call bit, zone bits or start bit);
+enum class FrameKind {
+  // Entries 0..20 all 0, as the program has always sent them.
+  kPlain,
+  // Also entry 20 (start of encoded time) = 1, 17/18 for summer/standard time
+  // and 16 announcing a change: what most receivers insist on.
+  kStandard,
+};
+
+// Entries 0..15 and 19 stay 0 (no weather data, call bit or leap second);
 // 21..58 carry minute, hour, day, weekday, month and two-digit year as BCD,
 // least significant bit first, with even parity after minute, hour and date.
-MinuteFrame LayoutFrame(const AnnouncedMinute& announced);
+MinuteFrame LayoutFrame(const AnnouncedMinute& announced, FrameKind kind = FrameKind::kPlain);
 
 }  // namespace minutemark

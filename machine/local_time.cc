@@ -52,21 +52,13 @@ std::int64_t RoundedSecond(std::int64_t micros) {
   return FloorDiv(FloorDiv(micros, 10'000) + 50, 100);
 }
 
-std::int64_t DaysFromCivil(int year, int month, int day) {
-  constexpr int kMonthOffsets[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-  std::int64_t days = 365 * static_cast<std::int64_t>(year - 1970) + LeapDaysThrough(year - 1) -
-                      LeapDaysThrough(1969);
-  days += kMonthOffsets[month - 1] + (month > 2 && IsLeapYear(year) ? 1 : 0) + day - 1;
-  return days;
-}
+std::int64_t DaysFromCivil(int year, int month, int day) { return DayNumber(year, month, day); }
 
 void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
-  year = static_cast<int>(1970 + FloorDiv(days * 400, 146'097));  // within one year
-  while (DaysFromCivil(year + 1, 1, 1) <= days) ++year;
-  while (DaysFromCivil(year, 1, 1) > days) --year;
-  month = 1;
-  while (month < 12 && DaysFromCivil(year, month + 1, 1) <= days) ++month;
-  day = static_cast<int>(days - DaysFromCivil(year, month, 1)) + 1;
+  const CivilMinute m = CivilDayOf(static_cast<std::int32_t>(days));
+  year = m.year;
+  month = m.month;
+  day = m.day;
 }
 
 std::int64_t MicrosOf(const LocalDateTime& t) {

@@ -16,6 +16,14 @@ using KeyText = FixedText<2>;        // empty, one character, or 0 and a scan co
 
 constexpr char kEscapeKey = 27;
 
+// The local time zone in force at some moment.
+struct LocalZone {
+  std::int16_t utc_offset_minutes = 0;  // local time minus universal time
+  bool summer_time = false;             // daylight saving time is in force
+
+  friend constexpr bool operator==(const LocalZone&, const LocalZone&) = default;
+};
+
 // What follows a written text.
 enum class Ending {
   kEndOfLine,      // cursor to column 1 of the next row
@@ -37,6 +45,10 @@ class MachineServices {
   virtual TimeString TimeText() = 0;
   // Seconds since midnight, unrounded, in hundredths; 0 again at midnight.
   virtual float SecondsCounter() = 0;
+  // The zone in force `minutes_ahead` whole minutes after the start of the
+  // minute the clock (rounded as for TimeText) reads now. A machine that knows
+  // no zones answers offset 0, no summer time.
+  virtual LocalZone ZoneAt(std::int16_t minutes_ahead) = 0;
 
   // Does not wait for a key (a realisation may wait, at most until the clock's
   // next hundredth, since nothing the callers look at changes sooner).

@@ -54,15 +54,30 @@ CommandText SimulatedMachine::CommandWord() {
   return CommandWordOf(TextView(command_tail_.data(), command_tail_.size()));
 }
 
-DateString SimulatedMachine::DateText() {
-  return DateTextOf(LocalDateTimeOf(RoundedSecond(ReadClock()) * 1'000'000));
+LocalZone SimulatedMachine::ZoneOf(std::int64_t universal) const {
+  LocalZone zone;
+  for (const ZoneChange& change : zone_changes_) {
+    if (change.from <= universal) zone = change.zone;
+  }
+  return zone;
 }
 
-TimeString SimulatedMachine::TimeText() {
-  return TimeTextOf(LocalDateTimeOf(RoundedSecond(ReadClock()) * 1'000'000));
+LocalDateTime SimulatedMachine::Local(std::int64_t universal, bool rounded) const {
+  // Round first: the zone is the one in force at the rounded moment.
+  const std::int64_t moment = rounded ? RoundedSecond(universal) * 1'000'000 : universal;
+  return LocalDateTimeOf(moment + ZoneOf(moment).utc_offset_minutes * 60'000'000LL);
 }
 
-float SimulatedMachine::SecondsCounter() { return SecondsCounterOf(LocalDateTimeOf(ReadClock())); }
+DateString SimulatedMachine::DateText() { return DateTextOf(Local(ReadClock(), true)); }
+
+TimeString SimulatedMachine::TimeText() { return TimeTextOf(Local(ReadClock(), true)); }
+
+float SimulatedMachine::SecondsCounter() { return SecondsCounterOf(Local(ReadClock(), false)); }
+
+LocalZone SimulatedMachine::ZoneAt(std::int16_t minutes_ahead) {
+  const std::int64_t minute_start = RoundedSecond(now_) / 60 * 60'000'000;
+  return ZoneOf(minute_start + minutes_ahead * 60'000'000LL);
+}
 
 KeyText SimulatedMachine::KeyPoll() {
   auto due = std::find_if(keys_.begin(), keys_.end(),

@@ -27,10 +27,20 @@ class SimulatedMachine final : public MachineServices {
     int exit_status;
   };
 
+  // A change of the local zone at a moment of the machine's universal scale.
+  struct ZoneChange {
+    std::int64_t from;  // micros on the universal scale
+    LocalZone zone;
+  };
+
   // The clock starts at `start` and advances `step_micros` at every clock read.
+  // `start` is on the universal scale; local time adds the zone's offset,
+  // which is 0 until SetZone says otherwise.
   explicit SimulatedMachine(const LocalDateTime& start, std::int64_t step_micros = 1000);
 
   void SetCommandTail(const std::string& tail) { command_tail_ = tail; }
+  // The zone changes in time order; before the first one the offset is 0.
+  void SetZone(std::vector<ZoneChange> changes) { zone_changes_ = std::move(changes); }
   // The key becomes readable once the clock has reached `at` (MicrosOf time).
   void ScheduleKey(std::int64_t at, KeyText key);
   // At `at`, the clock jumps by `delta` (a stepped or hand-set clock).
@@ -55,6 +65,7 @@ class SimulatedMachine final : public MachineServices {
   DateString DateText() override;
   TimeString TimeText() override;
   float SecondsCounter() override;
+  LocalZone ZoneAt(std::int16_t minutes_ahead) override;
   KeyText KeyPoll() override;
   void ClearScreen() override { screen_.Clear(); }
   void MoveCursor(int row, int column) override { screen_.MoveCursor(row, column); }
@@ -74,8 +85,11 @@ class SimulatedMachine final : public MachineServices {
     std::int64_t at;
     std::int64_t delta;
   };
-  // Advances the clock one step and returns the moment read.
+  // Advances the clock one step and returns the moment read, universal scale.
   std::int64_t ReadClock();
+  LocalZone ZoneOf(std::int64_t universal) const;
+  // The local reading of a universal moment, optionally rounded to the second.
+  LocalDateTime Local(std::int64_t universal, bool rounded) const;
 
   std::int64_t now_;
   std::int64_t step_micros_;
@@ -84,6 +98,7 @@ class SimulatedMachine final : public MachineServices {
   std::string command_tail_;
   std::vector<ScheduledKey> keys_;  // in the order scheduled
   std::vector<ClockStep> clock_steps_;
+  std::vector<ZoneChange> zone_changes_;
   int keys_taken_ = 0;
   TextScreen screen_;
   std::vector<PortEvent> port_log_;

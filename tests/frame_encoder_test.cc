@@ -65,7 +65,7 @@ TEST(FrameEncoder, WeekdaysFollowTheGregorianCalendar) {
       {2100, 3, 1, 1},   {2400, 2, 29, 2},  {9999, 12, 31, 5},
   };
   SimulatedMachine machine({});
-  FrameEncoder encoder(machine);
+  FrameEncoder encoder(machine, FrameKind::kPlain);
   encoder.InitMonthOffsets();
   for (const Case& c : cases) {
     EXPECT_EQ(encoder.Weekday(Minute(c.year, c.month, c.day, 0, 0)), c.weekday)
@@ -93,7 +93,7 @@ TEST(FrameEncoder, AnnouncesTheMinuteAfterTheNextWithEveryFieldCarried) {
   };
   for (const Case& c : cases) {
     SimulatedMachine machine(c.reading);
-    FrameEncoder encoder(machine);
+    FrameEncoder encoder(machine, FrameKind::kPlain);
     encoder.InitMonthOffsets();
     encoder.EncodeNextMinute();
     const auto d = Decode(encoder.frame());
@@ -113,7 +113,7 @@ TEST(FrameEncoder, ShowsTheBitStringOnRowThree) {
   SimulatedMachine machine({2024, 12, 21, 12, 33, 59});
   machine.MoveCursor(3, 40);
   machine.WriteText("stale text beyond the frame", Ending::kNone);
-  FrameEncoder encoder(machine);
+  FrameEncoder encoder(machine, FrameKind::kPlain);
   encoder.InitMonthOffsets();
   encoder.EncodeNextMinute();
   EXPECT_EQ(encoder.bit_string(), TextView(kFrameOf1235On20241221));
@@ -121,6 +121,60 @@ TEST(FrameEncoder, ShowsTheBitStringOnRowThree) {
   EXPECT_EQ(row.substr(0, 59), kFrameOf1235On20241221);
   EXPECT_EQ(machine.screen().cursor_row(), 4);
   EXPECT_EQ(machine.screen().cursor_column(), 1);
+}
+
+}  // namespace
+}  // namespace minutemark
+
+namespace minutemark {
+namespace {
+
+// Central European time in 2025: CET (UTC+1), CEST (UTC+2) from 30 March
+// 01:00 UTC, CET again from 26 October 01:00 UTC.
+std::vector<SimulatedMachine::ZoneChange> Berlin2025() {
+  const LocalZone cet{60, false}, cest{120, true};
+  return {{MicrosOf({2000, 1, 1, 0, 0, 0}), cet},
+          {MicrosOf({2025, 3, 30, 1, 0, 0}), cest},
+          {MicrosOf({2025, 10, 26, 1, 0, 0}), cet}};
+}
+
+TEST(FrameEncoder, FollowsTheLocalZoneAcrossItsChangesAndMarksThemInStandardFrames) {
+  struct Case {
+    const char* reading;      // local, for the message
+    LocalDateTime universal;  // the same moment in UTC
+    int hour, minute, day;    // the announced local minute
+    const char* bits16to20;   // in a standard frame
+  };
+  const Case cases[] = {
+      {"03-29 12:00:59 CET", {2025, 3, 29, 11, 0, 59}, 12, 2, 29, "00101"},
+      {"03-30 00:58:59 CET", {2025, 3, 29, 23, 58, 59}, 1, 0, 30, "00101"},
+      {"03-30 00:59:59 CET", {2025, 3, 29, 23, 59, 59}, 1, 1, 30, "10101"},
+      {"03-30 01:57:59 CET", {2025, 3, 30, 0, 57, 59}, 1, 59, 30, "10101"},
+      {"03-30 01:58:59 CET", {2025, 3, 30, 0, 58, 59}, 3, 0, 30, "11001"},
+      {"03-30 01:59:59 CET", {2025, 3, 30, 0, 59, 59}, 3, 1, 30, "01001"},
+      {"06-15 12:00:59 CEST", {2025, 6, 15, 10, 0, 59}, 12, 2, 15, "01001"},
+      {"10-26 01:59:59 CEST", {2025, 10, 25, 23, 59, 59}, 2, 1, 26, "11001"},
+      {"10-26 02:58:59 CEST", {2025, 10, 26, 0, 58, 59}, 2, 0, 26, "10101"},
+      {"10-26 02:59:59 CEST", {2025, 10, 26, 0, 59, 59}, 2, 1, 26, "00101"},
+      {"10-26 02:58:59 CET", {2025, 10, 26, 1, 58, 59}, 3, 0, 26, "00101"},
+  };
+  for (FrameKind kind : {FrameKind::kPlain, FrameKind::kStandard}) {
+    for (const Case& c : cases) {
+      SimulatedMachine machine(c.universal);
+      machine.SetZone(Berlin2025());
+      FrameEncoder encoder(machine, kind);
+      encoder.InitMonthOffsets();
+      encoder.EncodeNextMinute();
+      const MinuteFrame& frame = encoder.frame();
+      const auto d = Decode(frame);
+      EXPECT_EQ(d.hour * 100 + d.minute, c.hour * 100 + c.minute) << c.reading;
+      EXPECT_EQ(d.day, c.day) << c.reading;
+      EXPECT_TRUE(d.parities_ok) << c.reading;
+      const std::string early = Digits(frame).substr(0, 21);
+      const std::string expected_16to20 = kind == FrameKind::kStandard ? c.bits16to20 : "00000";
+      EXPECT_EQ(early, std::string(16, '0') + expected_16to20) << c.reading;
+    }
+  }
 }
 
 }  // namespace
