@@ -4,14 +4,11 @@
 
 #include <string>
 
-#include "frame_decode.h"
+#include "machine/frame_decode.h"
 #include "machine/simulated_machine.h"
 
 namespace minutemark {
 namespace {
-
-using testing::Decode;
-using testing::Digits;
 
 constexpr char kFrameOf1235On20241221[] =
     "00000000000000000000010101100010010010000101101001001001000";

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame_decode.h"
+#include "machine/frame_decode.h"
 #include "sim_helpers.h"
 
 namespace minutemark {
@@ -21,7 +21,7 @@ TEST(StartUp, StartedAtSecond59ShowsTheFrameAtOnceAndWaitsForSecond00) {
   EXPECT_FALSE(result.program_ended);
   EXPECT_EQ(Row(machine, 1), "");
   EXPECT_EQ(Row(machine, 2), "");
-  const auto frame = testing::Decode(testing::FrameOnScreen(machine));
+  const auto frame = Decode(testing::FrameOnScreen(machine));
   EXPECT_EQ(frame.hour * 100 + frame.minute, 1723);  // the minute after the coming one
   EXPECT_TRUE(machine.port_log().empty());
 }

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "frame_decode.h"
+#include "machine/frame_decode.h"
 #include "sim_helpers.h"
 
 namespace minutemark {
 namespace {
 
 using testing::At;
-using testing::Decode;
+
 using testing::Pulse;
 using testing::Pulses;
 using testing::Row;
@@ -59,7 +59,7 @@ TEST(Transmitter, SendsOneMinuteAsFiftyNinePulsesCarryingTheFrameOnRowThree) {
   EXPECT_EQ(machine.port_log().back().value, 3);
 
   const MinuteFrame sent = FrameOf(pulses, 0);
-  EXPECT_EQ(testing::Digits(sent), frame_at_minute_start);
+  EXPECT_EQ(Digits(sent), frame_at_minute_start);
   const auto decoded = Decode(sent);
   EXPECT_EQ(decoded.hour * 100 + decoded.minute, 1723);  // valid at the mark that follows
   EXPECT_TRUE(decoded.parities_ok);

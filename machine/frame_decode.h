@@ -1,12 +1,13 @@
-// A DCF77 frame decoder for the tests, written apart from the encoder: it
-// reads the fields back from the entries and checks the three parities.
+// Reads a frame back the way a receiver does, written apart from the encoder:
+// the fields from their entries, and the three parities. The tests check the
+// encoder with it; the headless log shows what each frame announces.
 #pragma once
 
 #include <string>
 
 #include "encoder/frame_layout.h"
 
-namespace minutemark::testing {
+namespace minutemark {
 
 struct DecodedFrame {
   int minute, hour, day, weekday, month, year;  // year: two digits
@@ -42,4 +43,10 @@ inline std::string Digits(const MinuteFrame& f) {
   return s;
 }
 
-}  // namespace minutemark::testing
+inline MinuteFrame FrameOfDigits(const std::string& digits) {
+  MinuteFrame f{};
+  for (std::size_t i = 0; i < f.size() && i < digits.size(); ++i) f[i] = digits[i] == '1';
+  return f;
+}
+
+}  // namespace minutemark
