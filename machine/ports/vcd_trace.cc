@@ -1,0 +1,161 @@
+#include "machine/ports/vcd_trace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+#include <utility>
+
+#include "machine/ports/parport_lookup.h"
+
+namespace minutemark {
+namespace {
+
+// Before the first write the port's value is unknown. The trace shows the
+// idle level (D0 and D1 high, no pulse) rather than 'x': sigrok reads 'x' as
+// 0, which would show a pulse that was never sent and hide the first edge.
+constexpr std::uint8_t kAssumedLevel = 3;
+constexpr int kDataLines = 8;
+constexpr char kPulseId = 'p';
+
+char LineId(int line) { return static_cast<char>('a' + line); }  // D0 'a' ... D7 'h'
+bool IsPulse(std::uint8_t level) { return (level & 1) == 0; }
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// "2024-12-31 23:57:58.000000 +0100", in the local zone (TZ).
+std::string LocalTimeText(std::int64_t micros) {
+  const std::time_t seconds = static_cast<std::time_t>(FloorDiv(micros, 1'000'000));
+  const long fraction = static_cast<long>(micros - seconds * std::int64_t{1'000'000});
+  std::tm local{};
+  ::localtime_r(&seconds, &local);
+  char date[32];
+  std::strftime(date, sizeof(date), "%Y-%m-%d %H:%M:%S", &local);
+  char zone[16];
+  std::strftime(zone, sizeof(zone), "%z", &local);
+  char text[64];
+  std::snprintf(text, sizeof(text), "%s.%06ld %s", date, fraction, zone);
+  return text;
+}
+
+std::string Header(const TraceOrigin& origin) {
+  const std::string start = LocalTimeText(origin.start_micros);
+  std::string h;
+  h += "$date " + start + " $end\n";
+  h += "$version " + origin.program + " $end\n";
+  h += "$comment Port writes to the data register at " + HexAddress(origin.address) +
+       ". Time 0 is " + start + " local time, " + std::to_string(origin.start_micros) +
+       " us after the Unix epoch, on the clock the program reads. Until the first write the"
+       " lines show the idle level 3; the port's real value then is unknown. pulse is 1 while"
+       " D0 is low: the carrier reduced. $end\n";
+  h += "$timescale 1 us $end\n";
+  for (int line = 0; line < kDataLines; ++line) {
+    h += "$var wire 1 ";
+    h += LineId(line);
+    h += " D" + std::to_string(line) + " $end\n";
+  }
+  h += "$var wire 1 ";
+  h += kPulseId;
+  h += " pulse $end\n";
+  h += "$enddefinitions $end\n";
+  h += "#0\n$dumpvars\n";
+  for (int line = 0; line < kDataLines; ++line) {
+    h += (kAssumedLevel >> line & 1) ? '1' : '0';
+    h += LineId(line);
+    h += '\n';
+  }
+  h += IsPulse(kAssumedLevel) ? '1' : '0';
+  h += kPulseId;
+  h += "\n$end\n";
+  return h;
+}
+
+timespec SteadyNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return now;
+}
+
+std::int64_t MicrosBetween(const timespec& from, const timespec& to) {
+  return (to.tv_sec - from.tv_sec) * std::int64_t{1'000'000} + (to.tv_nsec - from.tv_nsec) / 1000;
+}
+
+}  // namespace
+
+VcdTraceOutput::VcdTraceOutput(const std::string& path, const TraceOrigin& origin,
+                               std::unique_ptr<PortOutput> next)
+    : path_(path),
+      next_(std::move(next)),
+      start_micros_(origin.start_micros),
+      shown_level_(kAssumedLevel),
+      last_record_steady_(SteadyNow()) {
+  fd_ = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    throw std::system_error(errno, std::generic_category(), "cannot create trace file " + path);
+  }
+  try {
+    Append(Header(origin));
+  } catch (...) {
+    ::close(fd_);
+    throw;
+  }
+}
+
+VcdTraceOutput::~VcdTraceOutput() {
+  // The program clock is not at hand here; it runs with the steady clock.
+  const std::int64_t end = last_time_ + MicrosBetween(last_record_steady_, SteadyNow());
+  if (end > last_time_) {
+    try {
+      Append("#" + std::to_string(end) + "\n");
+    } catch (const std::system_error&) {
+      // The trace stays whole without its end stamp.
+    }
+  }
+  ::close(fd_);
+}
+
+void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) {
+  std::string record;
+  const std::int64_t time = std::max(micros - start_micros_, last_time_);
+  if (time != last_time_) record += "#" + std::to_string(time) + "\n";
+  for (int line = 0; line < kDataLines; ++line) {
+    const int bit = value >> line & 1;
+    if (bit == (shown_level_ >> line & 1)) continue;
+    record += bit ? '1' : '0';
+    record += LineId(line);
+    record += '\n';
+  }
+  if (IsPulse(value) != IsPulse(shown_level_)) {
+    record += IsPulse(value) ? '1' : '0';
+    record += kPulseId;
+    record += '\n';
+  }
+  // A write that changes no line leaves no trace in a value change dump.
+  if (value != shown_level_) {
+    Append(record);
+    last_time_ = time;
+    last_record_steady_ = SteadyNow();
+    shown_level_ = value;
+  }
+  next_->Write(address, value, micros);
+}
+
+void VcdTraceOutput::Append(const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t wrote = ::write(fd_, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0) {
+      throw std::system_error(errno, std::generic_category(), "cannot write trace file " + path_);
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+}
+
+}  // namespace minutemark

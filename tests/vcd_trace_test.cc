@@ -1,0 +1,171 @@
+#include "machine/ports/vcd_trace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+#include <vector>
+
+#include "tests/temp_dir.h"
+
+namespace minutemark {
+namespace {
+
+struct PortWrite {
+  std::uint16_t address;
+  std::uint8_t value;
+  std::int64_t micros;
+  bool operator==(const PortWrite&) const = default;
+};
+
+// The real output behind the tee.
+class RecordingOutput final : public PortOutput {
+ public:
+  RecordingOutput(std::vector<PortWrite>& writes, bool& destroyed)
+      : writes_(writes), destroyed_(destroyed) {}
+  ~RecordingOutput() override { destroyed_ = true; }
+  void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override {
+    writes_.push_back({address, value, micros});
+  }
+
+ private:
+  std::vector<PortWrite>& writes_;
+  bool& destroyed_;
+};
+
+class VcdTraceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* tz = std::getenv("TZ")) saved_tz_ = tz;
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+  }
+  void TearDown() override {
+    if (saved_tz_) {
+      setenv("TZ", saved_tz_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+  std::unique_ptr<VcdTraceOutput> Open(const std::string& path) {
+    return std::make_unique<VcdTraceOutput>(path, TraceOrigin{kStart, 0x378, "minutemark 9.9"},
+                                            std::make_unique<RecordingOutput>(writes_, destroyed_));
+  }
+
+  // 2024-12-31 23:57:58.000250 in Berlin (CET, UTC+1).
+  static constexpr std::int64_t kStart = 1'735'685'878'000'250;
+  TempDir dir_;
+  std::vector<PortWrite> writes_;
+  bool destroyed_ = false;
+
+ private:
+  std::optional<std::string> saved_tz_;
+};
+
+const char kHeader[] =
+    "$date 2024-12-31 23:57:58.000250 +0100 $end\n"
+    "$version minutemark 9.9 $end\n"
+    "$comment Port writes to the data register at 378h. Time 0 is 2024-12-31 23:57:58.000250"
+    " +0100 local time, 1735685878000250 us after the Unix epoch, on the clock the program"
+    " reads. Until the first write the lines show the idle level 3; the port's real value then"
+    " is unknown. pulse is 1 while D0 is low: the carrier reduced. $end\n"
+    "$timescale 1 us $end\n"
+    "$var wire 1 a D0 $end\n"
+    "$var wire 1 b D1 $end\n"
+    "$var wire 1 c D2 $end\n"
+    "$var wire 1 d D3 $end\n"
+    "$var wire 1 e D4 $end\n"
+    "$var wire 1 f D5 $end\n"
+    "$var wire 1 g D6 $end\n"
+    "$var wire 1 h D7 $end\n"
+    "$var wire 1 p pulse $end\n"
+    "$enddefinitions $end\n"
+    "#0\n"
+    "$dumpvars\n1a\n1b\n0c\n0d\n0e\n0f\n0g\n0h\n0p\n$end\n";
+
+TEST_F(VcdTraceTest, RecordsChangedLinesAtProgramClockTimesAndForwardsEveryWrite) {
+  const std::string path = dir_.path() + "/trace.vcd";
+  auto trace = Open(path);
+  EXPECT_EQ(ReadFile(path), kHeader);
+
+  const std::vector<PortWrite> sent = {
+      {0x378, 0, kStart + 4'500'123},     // pulse of a 0 bit
+      {0x378, 3, kStart + 4'600'200},     // idle
+      {0x378, 3, kStart + 5'000'000},     // no change: nothing to record
+      {0x378, 0x82, kStart + 6'000'000},  // D1 and D7: any byte is traced
+      {0x378, 3, kStart + 5'500'000},     // the clock stepped back
+  };
+  for (const PortWrite& w : sent) trace->Write(w.address, w.value, w.micros);
+  const std::string records =
+      "#4500123\n0a\n0b\n1p\n"
+      "#4600200\n1a\n1b\n0p\n"
+      "#6000000\n0a\n1h\n1p\n"
+      "1a\n0h\n0p\n";
+  // Every record is in the file as soon as it is written.
+  EXPECT_EQ(ReadFile(path), kHeader + records);
+  EXPECT_EQ(writes_, sent);
+}
+
+// What a VCD reader needs of the changes: known wires and times that never go back.
+void ExpectWellFormedChanges(const std::string& changes) {
+  std::istringstream lines(changes);
+  std::string line;
+  long long last_time = 0;
+  while (std::getline(lines, line)) {
+    if (line[0] == '#') {
+      const long long time = std::stoll(line.substr(1));
+      EXPECT_GT(time, last_time) << line;
+      last_time = time;
+    } else {
+      EXPECT_TRUE(line.size() == 2 && (line[0] == '0' || line[0] == '1') &&
+                  ((line[1] >= 'a' && line[1] <= 'h') || line[1] == 'p'))
+          << line;
+    }
+  }
+}
+
+TEST_F(VcdTraceTest, DestroyedInAPulseTheTraceIsWholeAndStampedWithItsEnd) {
+  const std::string path = dir_.path() + "/trace.vcd";
+  auto trace = Open(path);
+  trace->Write(0x378, 0, kStart + 1'000'000);
+  trace->Write(0x378, 3, kStart + 1'200'000);
+  trace->Write(0x378, 0, kStart + 2'000'000);
+  trace.reset();
+  EXPECT_TRUE(destroyed_);
+
+  const std::string text = ReadFile(path);
+  ASSERT_EQ(text.compare(0, sizeof(kHeader) - 1, kHeader), 0);
+  const std::string changes = text.substr(sizeof(kHeader) - 1);
+  const std::string records = "#1000000\n0a\n0b\n1p\n#1200000\n1a\n1b\n0p\n#2000000\n0a\n0b\n1p\n";
+  ASSERT_EQ(changes.compare(0, records.size(), records), 0) << changes;
+  ExpectWellFormedChanges(changes);
+  // At most an end stamp follows: the time the trace was closed.
+  const std::string end = changes.substr(records.size());
+  EXPECT_TRUE(end.empty() ||
+              (end[0] == '#' && end.back() == '\n' && end.find('\n') == end.size() - 1))
+      << end;
+}
+
+TEST_F(VcdTraceTest, AFileThatCannotBeMadeOrWrittenIsAnErrorAndReleasesTheOutput) {
+  const std::pair<std::string, std::string> cases[] = {
+      {dir_.path() + "/missing/trace.vcd",
+       "cannot create trace file " + dir_.path() + "/missing/trace.vcd: No such file or directory"},
+      {"/dev/full", "cannot write trace file /dev/full: No space left on device"},
+  };
+  for (const auto& [path, message] : cases) {
+    destroyed_ = false;
+    try {
+      Open(path);
+      ADD_FAILURE() << path;
+    } catch (const std::system_error& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+    EXPECT_TRUE(destroyed_) << path;
+  }
+}
+
+}  // namespace
+}  // namespace minutemark
