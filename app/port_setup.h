@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "app/options.h"
+#include "machine/ports/device_calls.h"
 #include "machine/ports/port_output.h"
 
 namespace minutemark {
@@ -17,9 +19,17 @@ class SetupError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Where the outputs look for the kernel's ports and how they reach devices;
+// tests put a small tree and recording calls here.
+struct PortEnvironment {
+  std::string proc_root = "/proc";
+  DeviceCalls* device_calls = &SystemDeviceCalls();
+};
+
 // `address` is the data register the command word chose; `start_micros` the
 // program clock's reading at start (the time origin of a trace).
 std::unique_ptr<PortOutput> OpenPortOutput(const Options& options, std::uint16_t address,
-                                           std::int64_t start_micros);
+                                           std::int64_t start_micros,
+                                           const PortEnvironment& environment = {});
 
 }  // namespace minutemark
