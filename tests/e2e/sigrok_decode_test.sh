@@ -1,0 +1,135 @@
+#!/bin/bash
+# The real binary's trace through a real DCF77 decoder: tmux runs the program
+# under faketime across a new year, with --output none --trace, for two whole
+# minutes after the first minute mark; SIGTERM ends it. sigrok's dcf77 decoder
+# then reads the trace, and each whole frame must announce the civil time of
+# the minute mark that follows it.
+# Usage: sigrok_decode_test.sh path/to/minutemark [TZ]
+set -euo pipefail
+
+binary=$(realpath "$1")
+zone=${2:-Europe/Berlin}
+start='2024-12-31 23:57:58'
+# The first pulse goes out at 23:57:59.5; the decoder knows the bit numbers
+# from the first minute mark on (23:58:59.5), so two whole frames end with
+# the mark at 00:00:59.5 and the pulse after it: 183 s after the start.
+run_seconds=183
+work=$(mktemp -d)
+socket="minutemark-sigrok-$$"
+trace="$work/trace.vcd"
+
+tm() { LC_ALL=C.UTF-8 tmux -u -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+die() {
+  echo "FAIL: $*"
+  tm capture-pane -p -t e2e 2>/dev/null | sed -n 1,6p || true
+  exit 1
+}
+
+# wait_file PATH SECONDS
+wait_file() {
+  local deadline=$((SECONDS + $2))
+  while ((SECONDS < deadline)); do
+    [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The mark's civil time as "minute hour day weekday month year", from the
+# sample number of its rising edge (1 kHz, 0 at the trace's start).
+civil_time_of_mark() {
+  local start_us=$1 sample=$2
+  local second=$(((start_us + sample * 1000 + 500000) / 1000000))
+  TZ=$zone date -d "@$second" '+%-M %-H %-d %u %-m %-y %S'
+}
+
+# Prints one line per whole frame: the mark's sample number, then minute,
+# hour, day, weekday, month and two-digit year as decoded. A frame is whole
+# when all its fields and three good parities were decoded and the next
+# "Start of minute" (its minute mark) is in the trace too.
+whole_frames() {
+  awk '
+    function reset() { min = hour = day = dow = mon = year = ""; parities = 0 }
+    {
+      split($1, span, "-")
+      sub(/^[^:]*: /, "")
+    }
+    /^Start of minute/ {
+      if (open && min != "" && hour != "" && day != "" && dow != "" && mon != "" &&
+          year != "" && parities == 3)
+        print span[1], min, hour, day, dow, mon, year
+      open = 1
+      reset()
+    }
+    /^Minutes: /                                   { min = $2 }
+    /^Hours: /                                     { hour = $2 }
+    /^Day: /                                       { day = $2 }
+    /^Day of week: /                               { dow = $4 }
+    /^Month: /                                     { mon = $2 }
+    /^Year: /                                      { year = $2 }
+    /^(Minute parity|Hour parity|Date parity): OK/ { parities++ }
+  ' "$1"
+}
+
+check_trace() {
+  local decoded="$work/decoded.txt"
+  local start_us
+  start_us=$(grep -o '[0-9]* us after the Unix epoch' "$trace" | cut -d' ' -f1)
+  [ -n "$start_us" ] || die "no start time in the trace header"
+  sigrok-cli -I vcd:downsample=1000 -i "$trace" -P dcf77:data=pulse -A dcf77 \
+    --protocol-decoder-samplenum >"$decoded" 2>"$work/sigrok.err" ||
+    die "sigrok-cli: $(cat "$work/sigrok.err")"
+
+  if grep -qi 'invalid' "$decoded"; then
+    grep -i 'invalid' "$decoded" | head -5
+    die "the decoder found invalid bits or parities"
+  fi
+  for parity in 'Minute parity: OK' 'Hour parity: OK' 'Date parity: OK'; do
+    grep -q "$parity" "$decoded" || die "no '$parity'"
+  done
+
+  local frames=0 sample min hour day dow mon year expected
+  while read -r sample min hour day dow mon year; do
+    expected=$(civil_time_of_mark "$start_us" "$sample")
+    [ "${expected##* }" = 00 ] || die "a minute mark at second ${expected##* }, sample $sample"
+    [ "$min $hour $day $dow $mon $year" = "${expected% *}" ] ||
+      die "the frame before the mark at sample $sample announces minute, hour, day," \
+        "weekday, month, year '$min $hour $day $dow $mon $year'; the mark is at '${expected% *}'"
+    frames=$((frames + 1))
+  done < <(whole_frames "$decoded")
+  ((frames >= 2)) || die "$frames whole frame(s) decoded, 2 expected; decoder said:
+$(grep -v ' Bit \| bit ' "$decoded" | head -40)"
+  echo "$frames whole frames decoded, each announcing its minute mark"
+}
+
+main() {
+  command -v sigrok-cli >/dev/null || die "sigrok-cli is not installed"
+  command -v faketime >/dev/null || die "faketime is not installed"
+
+  tm new-session -d -s e2e -x 80 -y 25 \
+    env -i PATH="$PATH" HOME="$work" TERM=screen LC_ALL=C.UTF-8 TZ="$zone" HISTFILE=/dev/null \
+    PS1='$ ' bash --norc --noprofile
+  sleep 0.2
+  local command="exec $binary --output none --trace $trace"
+  tm send-keys -t e2e \
+    "faketime '$start' bash -c 'echo \$\$ > $work/pid; $command'; echo \$? > $work/status" Enter
+  wait_file "$work/pid" 10 || die "the program did not start"
+  local pid
+  pid=$(cat "$work/pid")
+  sleep "$run_seconds"
+  kill -0 "$pid" 2>/dev/null || die "the program ended early, status $(cat "$work/status" 2>&1)"
+  kill -TERM "$pid"
+  wait_file "$work/status" 10 || die "SIGTERM did not end the program"
+  [ "$(cat "$work/status")" = 0 ] || die "exit status $(cat "$work/status") after SIGTERM"
+  # Closed on the way out, the trace ends with the time it ended at.
+  tail -n 1 "$trace" | grep -Eq '^#[0-9]+$' || die "the trace lacks its end: $(tail -n 3 "$trace")"
+  check_trace
+}
+
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then main "$@"; fi
