@@ -16,7 +16,7 @@ class FakeDeviceCalls final : public DeviceCalls {
  public:
   static constexpr int kFd = 7;
 
-  // The calls as "open PATH", "close 7", "PPCLAIM 7", "PPWDATA 7 3".
+  // The calls as "open PATH", "close 7", "PPCLAIM 7", "PPDATADIR 7 0", "PPWDATA 7 3".
   std::vector<std::string> log;
   // The first call whose log text starts with this fails with fail_errno.
   std::string fail_on;
@@ -26,6 +26,7 @@ class FakeDeviceCalls final : public DeviceCalls {
   int Ioctl(int fd, unsigned long request, void* argument) override {
     std::string text = RequestName(request) + " " + std::to_string(fd);
     if (request == PPWDATA) text += " " + std::to_string(*static_cast<unsigned char*>(argument));
+    if (request == PPDATADIR) text += " " + std::to_string(*static_cast<int*>(argument));
     return Answer(text, 0);
   }
   int Close(int fd) override { return Answer("close " + std::to_string(fd), 0); }
@@ -41,6 +42,8 @@ class FakeDeviceCalls final : public DeviceCalls {
         return "PPRELEASE";
       case PPWDATA:
         return "PPWDATA";
+      case PPDATADIR:
+        return "PPDATADIR";
       default:
         return "ioctl " + std::to_string(request);
     }

@@ -16,7 +16,7 @@ TEST(ParportOutput, ClaimsOnceWritesEachValueAndReleasesAtTheEnd) {
   FakeDeviceCalls calls;
   {
     ParportOutput port(calls, "/dev/parport0");
-    EXPECT_EQ(calls.log, (Log{"open /dev/parport0", "PPEXCL 7", "PPCLAIM 7"}));
+    EXPECT_EQ(calls.log, (Log{"open /dev/parport0", "PPEXCL 7", "PPCLAIM 7", "PPDATADIR 7 0"}));
     calls.log.clear();
     port.Write(0x378, 0, 1'000);
     port.Write(0x378, 3, 101'000);

@@ -46,8 +46,9 @@ TEST_F(PortSetupTest, TheLookedUpPortIsOpenedClaimedAndReleased) {
     auto output = OpenPortOutput(Parport(), 0x378, 0, environment_);
     output->Write(0x378, 0, 0);
   }
-  EXPECT_EQ(calls_.log, (std::vector<std::string>{"open /dev/parport0", "PPEXCL 7", "PPCLAIM 7",
-                                                  "PPWDATA 7 0", "PPRELEASE 7", "close 7"}));
+  EXPECT_EQ(calls_.log,
+            (std::vector<std::string>{"open /dev/parport0", "PPEXCL 7", "PPCLAIM 7",
+                                      "PPDATADIR 7 0", "PPWDATA 7 0", "PPRELEASE 7", "close 7"}));
 }
 
 TEST_F(PortSetupTest, ADeviceOptionSkipsTheLookup) {
@@ -103,7 +104,7 @@ TEST_F(PortSetupTest, TheTraceRecordsAnyOutputAndIsMadeOnlyOnceThePortIsClaimed)
   parport.trace = trace;
   OpenPortOutput(parport, 0x378, 0, environment_)->Write(0x378, 0, 1'000);
   EXPECT_NE(ReadFile(trace).find("#1000\n0a\n0b\n1p\n"), std::string::npos);
-  EXPECT_EQ(calls_.log[3], "PPWDATA 7 0");
+  EXPECT_EQ(calls_.log[4], "PPWDATA 7 0");
 
   std::filesystem::remove(trace);
   calls_.fail_on = "PPCLAIM";

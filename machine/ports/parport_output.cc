@@ -19,6 +19,15 @@ ParportOutput::ParportOutput(DeviceCalls& calls, std::string device)
     calls_.Close(fd_);
     throw ParportError(ParportError::Step::kClaim, error, "cannot claim " + device_);
   }
+  // A bidirectional port that its last user left reading would not drive
+  // the data lines at all.
+  int forward = 0;
+  if (calls_.Ioctl(fd_, PPDATADIR, &forward) != 0) {
+    const int error = errno;
+    calls_.Ioctl(fd_, PPRELEASE, nullptr);
+    calls_.Close(fd_);
+    throw ParportError(ParportError::Step::kClaim, error, "cannot claim " + device_);
+  }
 }
 
 ParportOutput::~ParportOutput() {
