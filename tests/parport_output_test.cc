@@ -54,6 +54,10 @@ TEST(ParportOutput, AFailedOpenOrClaimThrowsTheStepAndErrnoAndLeavesNothingOpen)
        ENXIO,
        ParportError::Step::kClaim,
        {"open /dev/parport1", "PPEXCL 7", "PPCLAIM 7", "close 7"}},
+      {"PPDATADIR",
+       EIO,
+       ParportError::Step::kClaim,
+       {"open /dev/parport1", "PPEXCL 7", "PPCLAIM 7", "PPDATADIR 7 0", "PPRELEASE 7", "close 7"}},
   };
   for (const Case& c : cases) {
     FakeDeviceCalls calls;
