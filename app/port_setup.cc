@@ -32,7 +32,7 @@ std::string Advice(ParportError::Step step, int error) {
   switch (error) {
     case ENXIO:
     case EBUSY:
-      return " (another driver or program has the port; the printer driver goes with"
+      return " (another program or driver has the port; unload the printer driver:"
              " modprobe -r lp)";
     case ENOTTY:
     case EINVAL:
