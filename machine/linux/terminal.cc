@@ -38,8 +38,10 @@ Terminal::Terminal() : keys_(KeyboardFd()) {
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot drive the terminal (TERM=") +
-                             (type != nullptr ? type : "") + "); run it in a terminal");
+    const std::string which = type != nullptr && *type != '\0'
+                                  ? std::string("of type '") + type + "'"
+                                  : std::string("(TERM is not set)");
+    throw std::runtime_error("cannot drive the terminal " + which + "; run it in a terminal");
   }
   set_term(screen_);
   cbreak();  // keys at once; Ctrl-C stays a signal
