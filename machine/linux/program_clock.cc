@@ -1,9 +1,12 @@
 #include "machine/linux/program_clock.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <time.h>
 
 namespace minutemark {
+
+SystemClock::SystemClock() { prctl(PR_SET_TIMERSLACK, 1000UL); }
 
 std::int64_t SystemClock::NowMicros() {
   timespec now{};

@@ -24,6 +24,9 @@ class ProgramClock {
 // CLOCK_REALTIME, waiting in ppoll.
 class SystemClock final : public ProgramClock {
  public:
+  // Narrows the thread's timer slack to 1 us: the default 50 us would be
+  // added to the wake-up before every edge.
+  SystemClock();
   std::int64_t NowMicros() override;
   bool WaitUntil(std::int64_t deadline, int fd) override;
 };
