@@ -5,7 +5,6 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/options.h"
@@ -37,10 +36,7 @@ int Transmit(const Options& options) {
   std::unique_ptr<PortOutput> port;
   try {
     port = OpenPortOutput(options, address, clock.NowMicros());
-  } catch (const SetupError& e) {
-    PrintError(e.what());
-    return kFailed;
-  } catch (const std::system_error& e) {
+  } catch (const std::exception& e) {  // SetupError, std::system_error from the device
     PrintError(e.what());
     return kFailed;
   }

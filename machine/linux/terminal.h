@@ -17,7 +17,9 @@ class Terminal final : public Console {
   // an unknown type).
   Terminal();
   // Puts the terminal back as it was, then prints the last screen's rows on
-  // it: the running display uses the alternate screen, which endwin leaves.
+  // it. The display runs on the alternate screen, so that the shell's lines
+  // and scrollback stay as they were; endwin leaves it, and the rows printed
+  // after are then all that the run adds to the normal screen.
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
