@@ -68,5 +68,17 @@ TEST_F(LocalClockTest, CounterIsUnroundedHundredthsSinceLocalMidnight) {
   EXPECT_FLOAT_EQ(SecondsCounterAt(Utc(2024, 12, 31, 23, 0, 0, 1)), 0.01f);
 }
 
+TEST_F(LocalClockTest, ZoneOfAMinuteAheadSeesTheChangeAtItsMinute) {
+  const LocalZone cet{60, false}, cest{120, true};
+  // 01:58:59.40 CET on the day of the spring change: the minute of 01:58.
+  const std::int64_t before = Utc(2025, 3, 30, 0, 58, 59, 40);
+  EXPECT_EQ(ZoneOfMinuteAt(before, 0), cet);
+  EXPECT_EQ(ZoneOfMinuteAt(before, 1), cet);   // 01:59 CET
+  EXPECT_EQ(ZoneOfMinuteAt(before, 2), cest);  // 02:00 CET is 03:00 CEST
+  // Rounded up into the next minute, everything shifts by one.
+  EXPECT_EQ(ZoneOfMinuteAt(Utc(2025, 3, 30, 0, 58, 59, 60), 1), cest);
+  EXPECT_EQ(ZoneOfMinuteAt(Utc(2025, 10, 26, 0, 59, 0, 0), 1), cet);  // back at 03:00 CEST
+}
+
 }  // namespace
 }  // namespace minutemark

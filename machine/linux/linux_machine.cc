@@ -45,6 +45,9 @@ CommandText LinuxMachine::CommandWord() {
 DateString LinuxMachine::DateText() { return DateTextAt(clock_.NowMicros()); }
 TimeString LinuxMachine::TimeText() { return TimeTextAt(clock_.NowMicros()); }
 float LinuxMachine::SecondsCounter() { return SecondsCounterAt(clock_.NowMicros()); }
+LocalZone LinuxMachine::ZoneAt(std::int16_t minutes_ahead) {
+  return ZoneOfMinuteAt(clock_.NowMicros(), minutes_ahead);
+}
 
 KeyText LinuxMachine::KeyPoll() {
   if (EndRequested()) EndProgram();

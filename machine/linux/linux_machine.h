@@ -27,6 +27,7 @@ class LinuxMachine final : public MachineServices {
   DateString DateText() override;
   TimeString TimeText() override;
   float SecondsCounter() override;
+  LocalZone ZoneAt(std::int16_t minutes_ahead) override;
   // Draws the screen if it changed, then waits for a key until the clock's
   // next hundredth: nothing the core looks at changes sooner.
   KeyText KeyPoll() override;

@@ -40,4 +40,15 @@ TimeString TimeTextAt(std::int64_t micros) {
 
 float SecondsCounterAt(std::int64_t micros) { return SecondsCounterOf(LocalDateTimeAt(micros)); }
 
+LocalZone ZoneOfMinuteAt(std::int64_t micros, int minutes_ahead) {
+  // Zones change on whole minutes of universal time, so the minute can be
+  // counted on the epoch's scale.
+  const std::int64_t second = RoundedSecond(micros);
+  const std::int64_t minute_start = (second - (second % 60 + 60) % 60) + 60LL * minutes_ahead;
+  const time_t t = static_cast<time_t>(minute_start);
+  tm local{};
+  localtime_r(&t, &local);
+  return {static_cast<std::int16_t>(local.tm_gmtoff / 60), local.tm_isdst > 0};
+}
+
 }  // namespace minutemark

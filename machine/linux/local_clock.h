@@ -18,5 +18,8 @@ DateString DateTextAt(std::int64_t micros);
 TimeString TimeTextAt(std::int64_t micros);
 // Seconds since local midnight, unrounded, in hundredths.
 float SecondsCounterAt(std::int64_t micros);
+// The zone in force at the start of the minute `minutes_ahead` after the one
+// that the rounded moment falls in.
+LocalZone ZoneOfMinuteAt(std::int64_t micros, int minutes_ahead);
 
 }  // namespace minutemark
