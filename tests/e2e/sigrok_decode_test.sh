@@ -28,6 +28,9 @@ trap cleanup EXIT
 die() {
   echo "FAIL: $*"
   tm capture-pane -p -t e2e 2>/dev/null | sed -n 1,6p || true
+  if [ -s "$trace" ]; then
+    cp "$trace" sigrok_decode_failed.vcd && echo "the trace is kept in $PWD/sigrok_decode_failed.vcd"
+  fi
   exit 1
 }
 
@@ -41,12 +44,15 @@ wait_file() {
   return 1
 }
 
-# The mark's civil time as "minute hour day weekday month year", from the
-# sample number of its rising edge (1 kHz, 0 at the trace's start).
+# The mark's civil minute as "minute hour day weekday month year", then how
+# far into the clock's minute before it the mark came, in ms; from the sample
+# number of its rising edge (1 kHz, 0 at the trace's start).
 civil_time_of_mark() {
   local start_us=$1 sample=$2
-  local second=$(((start_us + sample * 1000 + 500000) / 1000000))
-  TZ=$zone date -d "@$second" '+%-M %-H %-d %u %-m %-y %S'
+  local ms=$((start_us / 1000 + sample))
+  local minute=$(((ms + 30000) / 60000))  # the nearest minute boundary, in minutes
+  echo "$(TZ=$zone date -d "@$((minute * 60))" '+%-M %-H %-d %u %-m %-y')" \
+    "$((ms - minute * 60000 + 60000))"
 }
 
 # Prints one line per whole frame: the mark's sample number, then minute,
@@ -94,10 +100,13 @@ check_trace() {
     grep -q "$parity" "$decoded" || die "no '$parity'"
   done
 
-  local frames=0 sample min hour day dow mon year expected
+  local frames=0 sample min hour day dow mon year expected into
   while read -r sample min hour day dow mon year; do
     expected=$(civil_time_of_mark "$start_us" "$sample")
-    [ "${expected##* }" = 00 ] || die "a minute mark at second ${expected##* }, sample $sample"
+    # Every pulse, the mark's too, begins as the clock passes the half second.
+    into=${expected##* }
+    ((into >= 59450 && into <= 59600)) ||
+      die "the minute mark at sample $sample comes $into ms into its minute, not at 59.5 s"
     [ "$min $hour $day $dow $mon $year" = "${expected% *}" ] ||
       die "the frame before the mark at sample $sample announces minute, hour, day," \
         "weekday, month, year '$min $hour $day $dow $mon $year'; the mark is at '${expected% *}'"
