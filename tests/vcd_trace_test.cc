@@ -127,7 +127,7 @@ void ExpectWellFormedChanges(const std::string& changes) {
   }
 }
 
-TEST_F(VcdTraceTest, DestroyedInAPulseTheTraceIsWholeAndStampedWithItsEnd) {
+TEST_F(VcdTraceTest, DestroyedInAPulseTheTraceIsWholeAndEndsWithTheLastLevelInView) {
   const std::string path = dir_.path() + "/trace.vcd";
   auto trace = Open(path);
   trace->Write(0x378, 0, kStart + 1'000'000);
@@ -142,11 +142,11 @@ TEST_F(VcdTraceTest, DestroyedInAPulseTheTraceIsWholeAndStampedWithItsEnd) {
   const std::string records = "#1000000\n0a\n0b\n1p\n#1200000\n1a\n1b\n0p\n#2000000\n0a\n0b\n1p\n";
   ASSERT_EQ(changes.compare(0, records.size(), records), 0) << changes;
   ExpectWellFormedChanges(changes);
-  // At most an end stamp follows: the time the trace was closed.
+  // Then the time the trace was closed, leaving the last level in view.
   const std::string end = changes.substr(records.size());
-  EXPECT_TRUE(end.empty() ||
-              (end[0] == '#' && end.back() == '\n' && end.find('\n') == end.size() - 1))
-      << end;
+  ASSERT_EQ(end.find('\n'), end.size() - 1) << end;
+  ASSERT_EQ(end[0], '#') << end;
+  EXPECT_GE(std::stoll(end.substr(1)), 2'100'000);
 }
 
 TEST_F(VcdTraceTest, AFileThatCannotBeMadeOrWrittenIsAnErrorAndReleasesTheOutput) {

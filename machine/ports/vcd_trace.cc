@@ -20,6 +20,9 @@ namespace {
 constexpr std::uint8_t kAssumedLevel = 3;
 constexpr int kDataLines = 8;
 constexpr char kPulseId = 'p';
+// The port keeps its last level after the program, so the trace may show it
+// this long even when the run ends at once; no longer than the shortest pulse.
+constexpr std::int64_t kLeastFinalHold = 100'000;  // us
 
 char LineId(int line) { return static_cast<char>('a' + line); }  // D0 'a' ... D7 'h'
 bool IsPulse(std::uint8_t level) { return (level & 1) == 0; }
@@ -108,14 +111,16 @@ VcdTraceOutput::VcdTraceOutput(const std::string& path, const TraceOrigin& origi
 }
 
 VcdTraceOutput::~VcdTraceOutput() {
-  // The program clock is not at hand here; it runs with the steady clock.
-  const std::int64_t end = last_time_ + MicrosBetween(last_record_steady_, SteadyNow());
-  if (end > last_time_) {
-    try {
-      Append("#" + std::to_string(end) + "\n");
-    } catch (const std::system_error&) {
-      // The trace stays whole without its end stamp.
-    }
+  // The program's clock is not at hand here, so the time since the last
+  // record comes from the steady clock. A clock that jumps instead of waiting
+  // (--fast) has hardly moved then, and a reader sees a level only from one
+  // sample after its change: hence the least hold.
+  const std::int64_t since = MicrosBetween(last_record_steady_, SteadyNow());
+  const std::int64_t end = last_time_ + std::max(since, kLeastFinalHold);
+  try {
+    Append("#" + std::to_string(end) + "\n");
+  } catch (const std::system_error&) {
+    // The trace stays whole without its end stamp.
   }
   ::close(fd_);
 }

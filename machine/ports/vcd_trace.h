@@ -29,8 +29,8 @@ class VcdTraceOutput final : public PortOutput {
   // std::system_error whose text names the path.
   VcdTraceOutput(const std::string& path, const TraceOrigin& origin,
                  std::unique_ptr<PortOutput> next);
-  // Stamps the time the trace ends, so that viewers show the last level for
-  // as long as it lasted, and closes the file.
+  // Stamps the time the trace ends, at least 0.1 s after the last change, so
+  // that viewers and decoders see the last level, and closes the file.
   ~VcdTraceOutput() override;
 
   VcdTraceOutput(const VcdTraceOutput&) = delete;

@@ -1,14 +1,17 @@
 #!/bin/bash
-# The real binary's trace through a real DCF77 decoder: tmux runs the program
-# under faketime across a new year, with --output none --trace, for two whole
-# minutes after the first minute mark; SIGTERM ends it. sigrok's dcf77 decoder
-# then reads the trace, and each whole frame must announce the civil time of
-# the minute mark that follows it.
-# Usage: sigrok_decode_test.sh path/to/minutemark [TZ]
+# The real binary's trace through a real DCF77 decoder, across a new year.
+# By default tmux runs the program in real time under faketime, with
+# --output none --trace, for two whole minutes after the first minute mark,
+# and SIGTERM ends it; with --fast the program's own fast clock writes the
+# same minutes in a moment, without a screen. sigrok's dcf77 decoder then
+# reads the trace, and each whole frame must announce the civil time of the
+# minute mark that follows it, a mark sent at 59.5 s of the clock.
+# Usage: sigrok_decode_test.sh path/to/minutemark [--fast]
 set -euo pipefail
 
 binary=$(realpath "$1")
-zone=${2:-Europe/Berlin}
+mode=${2:-}
+zone=Europe/Berlin
 start='2024-12-31 23:57:58'
 # The first pulse goes out at 23:57:59.5; the decoder knows the bit numbers
 # from the first minute mark on (23:58:59.5), so two whole frames end with
@@ -117,10 +120,8 @@ $(grep -v ' Bit \| bit ' "$decoded" | head -40)"
   echo "$frames whole frames decoded, each announcing its minute mark"
 }
 
-main() {
-  command -v sigrok-cli >/dev/null || die "sigrok-cli is not installed"
+run_in_terminal() {
   command -v faketime >/dev/null || die "faketime is not installed"
-
   tm new-session -d -s e2e -x 80 -y 25 \
     env -i PATH="$PATH" HOME="$work" TERM=screen LC_ALL=C.UTF-8 TZ="$zone" HISTFILE=/dev/null \
     PS1='$ ' bash --norc --noprofile
@@ -136,6 +137,19 @@ main() {
   kill -TERM "$pid"
   wait_file "$work/status" 10 || die "SIGTERM did not end the program"
   [ "$(cat "$work/status")" = 0 ] || die "exit status $(cat "$work/status") after SIGTERM"
+}
+
+run_fast() {
+  local status=0
+  # Three minutes from the start: the last closes the second whole frame.
+  TZ=$zone "$binary" --output none --no-screen --fast --start "$start" --minutes 3 \
+    --trace "$trace" >"$work/log" 2>&1 || status=$?
+  [ "$status" = 0 ] || die "exit status $status: $(cat "$work/log")"
+}
+
+main() {
+  command -v sigrok-cli >/dev/null || die "sigrok-cli is not installed"
+  if [ "$mode" = --fast ]; then run_fast; else run_in_terminal; fi
   # Closed on the way out, the trace ends with the time it ended at.
   tail -n 1 "$trace" | grep -Eq '^#[0-9]+$' || die "the trace lacks its end: $(tail -n 3 "$trace")"
   check_trace
