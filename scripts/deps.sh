@@ -2,7 +2,7 @@
 # Installs what minutemark needs on Debian 12: `deps.sh` to build and run it,
 # `deps.sh test` also for its tests. Uses sudo when not run as root.
 set -eu
-packages="cmake make g++ pkg-config libncurses-dev libgpiod-dev"
+packages="cmake make g++ pkg-config libncurses-dev libgpiod-dev libasound2-dev"
 if [ "${1:-}" = test ]; then
   packages="$packages libgtest-dev libgmock-dev tmux faketime sigrok-cli"
 fi
