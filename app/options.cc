@@ -2,10 +2,22 @@
 
 #include <getopt.h>
 
+#include <charconv>
+
+#include "machine/ports/carrier_signal.h"
+
 namespace minutemark {
 namespace {
 
-enum OptionId { kHelp = 'h', kVersion = 'V', kOutput = 1000, kDevice, kTrace };
+enum OptionId {
+  kHelp = 'h',
+  kVersion = 'V',
+  kOutput = 1000,
+  kDevice,
+  kTrace,
+  kActiveLow = 1100,
+  kCarrier,
+};
 
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, kHelp},
@@ -13,12 +25,47 @@ constexpr option kLongOptions[] = {
     {"output", required_argument, nullptr, kOutput},
     {"device", required_argument, nullptr, kDevice},
     {"trace", required_argument, nullptr, kTrace},
+    {"active-low", no_argument, nullptr, kActiveLow},
+    {"carrier", required_argument, nullptr, kCarrier},
     {nullptr, 0, nullptr, 0},
 };
 
+// The outputs on modem lines, GPIO and sound; "" if `output` is good.
+std::string CheckLineOutput(const std::string& output) {
+  const OutputTarget target = SplitOutput(output);
+  std::string chip;
+  unsigned line = 0;
+  if (target.kind == "serial" && !target.where.empty()) return "";
+  if (target.kind == "gpio" && SplitGpioTarget(target.where, chip, line)) return "";
+  if (target.kind == "audio" && (output == "audio" || !target.where.empty())) return "";
+  if (target.kind == "wav" && !target.where.empty()) return "";
+  return "unknown output '" + output +
+         "' (parport, none, serial:DEVICE, gpio:CHIP:LINE, audio[:PCM], wav:FILE)";
+}
+
 std::string CheckOutput(const std::string& output) {
   if (output == "parport" || output == "none") return "";
-  return "unknown output '" + output + "' (parport, none)";
+  return CheckLineOutput(output);
+}
+
+std::string ParseCarrier(const std::string& text, int& hz) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, hz);
+  if (error != std::errc() || stop != end || hz < kLowestCarrierHz || hz > kHighestCarrierHz) {
+    return "--carrier '" + text + "' is not a whole number of Hz from " +
+           std::to_string(kLowestCarrierHz) + " to " + std::to_string(kHighestCarrierHz);
+  }
+  return "";
+}
+
+// Options that mean something only for some outputs.
+std::string CheckOutputOptions(const Options& o, bool carrier_given) {
+  const std::string kind = SplitOutput(o.output).kind;
+  if (o.active_low && kind != "gpio") return "--active-low needs --output gpio:CHIP:LINE";
+  if (carrier_given && kind != "audio" && kind != "wav") {
+    return "--carrier needs --output audio[:PCM] or wav:FILE";
+  }
+  return "";
 }
 
 }  // namespace
@@ -34,6 +81,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   optind = 0;  // fresh scan on every call
   opterr = 0;
   const int argc = static_cast<int>(storage.size());
+  bool carrier_given = false;
   int id;
   while ((id = getopt_long(argc, argv.data(), ":hV", kLongOptions, nullptr)) != -1) {
     switch (id) {
@@ -53,6 +101,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       case kTrace:
         o.trace = optarg;
         break;
+      case kActiveLow:
+        o.active_low = true;
+        break;
+      case kCarrier:
+        parsed.error = ParseCarrier(optarg, o.carrier_hz);
+        carrier_given = true;
+        break;
       case ':':
         parsed.error = "option '" + std::string(argv[optind - 1]) + "' needs a value";
         break;
@@ -62,12 +117,31 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     }
     if (!parsed.error.empty()) return parsed;
   }
+  parsed.error = CheckOutputOptions(o, carrier_given);
+  if (!parsed.error.empty()) return parsed;
   // getopt_long has moved the words, in their order, behind the options.
   for (int i = optind; i < argc; ++i) {
     if (!o.command_tail.empty()) o.command_tail += ' ';
     o.command_tail += argv[i];
   }
   return parsed;
+}
+
+OutputTarget SplitOutput(const std::string& output) {
+  const std::size_t colon = output.find(':');
+  if (colon == std::string::npos) return {output, ""};
+  return {output.substr(0, colon), output.substr(colon + 1)};
+}
+
+bool SplitGpioTarget(const std::string& where, std::string& chip, unsigned& line) {
+  const std::size_t colon = where.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  const char* first = where.data() + colon + 1;
+  const char* end = where.data() + where.size();
+  const auto [stop, error] = std::from_chars(first, end, line);
+  if (first == end || error != std::errc() || stop != end) return false;
+  chip = where.substr(0, colon);
+  return true;
 }
 
 std::string HelpText() {
@@ -82,6 +156,20 @@ std::string HelpText() {
          "                   device whose base address matches the port) or none\n"
          "  --device PATH    the ppdev device node to use, e.g. /dev/parport0\n"
          "  --trace FILE     record every port write as a Value Change Dump in FILE\n"
+         "  --output serial:DEVICE\n"
+         "                   the modem lines of a serial port, e.g. /dev/ttyUSB0:\n"
+         "                   DTR follows D0, RTS follows D1\n"
+         "  --output gpio:CHIP:LINE\n"
+         "                   one GPIO line follows D0, e.g. gpio:gpiochip0:17\n"
+         "  --active-low     with gpio: the line is low while D0 is high\n"
+         "  --output audio[:PCM]\n"
+         "                   DCF77 amplitude marks on a sound card's carrier (an ALSA\n"
+         "                   PCM, \"default\" when none is named)\n"
+         "  --output wav:FILE\n"
+         "                   the same carrier, written to a WAV file\n"
+         "  --carrier HZ     the carrier of audio and wav: 77500 (default) is a sine at\n"
+         "                   192 kHz; below 20000, e.g. 15500, it is a square wave at\n"
+         "                   48 kHz whose fifth harmonic the receiver hears\n"
          "  -h, --help       show this text and exit\n"
          "  -V, --version    show the version and exit\n";
 }
