@@ -1,0 +1,19 @@
+// What the Linux machine needs of the terminal: a place to show its text
+// screen and a keyboard. The ncurses terminal is one; tests use another.
+#pragma once
+
+#include "machine/linux/key_reader.h"
+#include "machine/text_screen.h"
+
+namespace minutemark {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Shows `screen`; sends only what changed since the last call.
+  virtual void Draw(const TextScreen& screen) = 0;
+  virtual KeyReader& keys() = 0;
+};
+
+}  // namespace minutemark

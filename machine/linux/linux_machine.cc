@@ -1,0 +1,99 @@
+#include "machine/linux/linux_machine.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "control/program.h"
+#include "machine/command_word.h"
+#include "machine/linux/local_clock.h"
+#include "machine/linux/signals.h"
+
+namespace minutemark {
+namespace {
+
+constexpr std::int64_t kMicrosPerHundredth = 10'000;
+
+// Unwinds the core's endless loops back to Run, through every destructor.
+struct ProgramEnded {
+  int exit_status;
+};
+
+std::int64_t NextHundredth(std::int64_t micros) {
+  std::int64_t tick = micros / kMicrosPerHundredth;
+  if (micros % kMicrosPerHundredth < 0) --tick;
+  return (tick + 1) * kMicrosPerHundredth;
+}
+
+}  // namespace
+
+LinuxMachine::LinuxMachine(ProgramClock& clock, Console& console, PortOutput& port,
+                           std::string command_tail)
+    : clock_(clock), console_(console), port_(port), command_tail_(std::move(command_tail)) {}
+
+int LinuxMachine::Run() {
+  try {
+    RunProgram(*this);
+  } catch (const ProgramEnded& ended) {
+    return ended.exit_status;
+  }
+}
+
+CommandText LinuxMachine::CommandWord() {
+  return CommandWordOf(TextView(command_tail_.data(), command_tail_.size()));
+}
+
+DateString LinuxMachine::DateText() { return DateTextAt(clock_.NowMicros()); }
+TimeString LinuxMachine::TimeText() { return TimeTextAt(clock_.NowMicros()); }
+float LinuxMachine::SecondsCounter() { return SecondsCounterAt(clock_.NowMicros()); }
+LocalZone LinuxMachine::ZoneAt(std::int16_t minutes_ahead) {
+  return ZoneOfMinuteAt(clock_.NowMicros(), minutes_ahead);
+}
+
+KeyText LinuxMachine::KeyPoll() {
+  if (EndRequested()) EndProgram();
+  KeyReader& keys = console_.keys();
+  if (auto key = keys.Take(clock_.NowMicros())) return *key;
+  // Drawn here, after the port writes that follow a change of the clock
+  // texts, so that terminal output never delays an edge.
+  DrawIfChanged();
+  const std::int64_t now = clock_.NowMicros();
+  const std::int64_t deadline = std::min(NextHundredth(now), keys.decide_at());
+  if (clock_.WaitUntil(deadline, keys.fd())) keys.ReadWaiting(clock_.NowMicros());
+  if (EndRequested()) EndProgram();
+  if (auto key = keys.Take(clock_.NowMicros())) return *key;
+  return KeyText();
+}
+
+void LinuxMachine::ClearScreen() {
+  screen_.Clear();
+  changed_ = true;
+}
+
+void LinuxMachine::MoveCursor(int row, int column) { screen_.MoveCursor(row, column); }
+
+void LinuxMachine::WriteText(TextView text, Ending ending) {
+  screen_.WriteText(text, ending);
+  changed_ = true;
+}
+
+void LinuxMachine::WriteNumber(std::int16_t value, Ending ending) {
+  screen_.WriteNumber(value, ending);
+  changed_ = true;
+}
+
+void LinuxMachine::PortWrite(std::uint16_t address, std::uint8_t byte) {
+  port_.Write(address, byte, clock_.NowMicros());
+}
+
+void LinuxMachine::EndProgram() {
+  DrawIfChanged();  // the screen stays as the program left it
+  throw ProgramEnded{0};
+}
+
+void LinuxMachine::DrawIfChanged() {
+  if (!changed_) return;
+  console_.Draw(screen_);
+  changed_ = false;
+}
+
+}  // namespace minutemark

@@ -1,0 +1,52 @@
+// The machine services on Linux: the program's clock read as local time, the
+// terminal as screen and keyboard, port writes handed to a PortOutput, the
+// command word from the program's arguments.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "machine/linux/console.h"
+#include "machine/linux/program_clock.h"
+#include "machine/machine_services.h"
+#include "machine/ports/port_output.h"
+#include "machine/text_screen.h"
+
+namespace minutemark {
+
+class LinuxMachine final : public MachineServices {
+ public:
+  // `command_tail`: the program's words that are not options, joined by one blank.
+  LinuxMachine(ProgramClock& clock, Console& console, PortOutput& port, std::string command_tail);
+
+  // Runs the whole program until EndProgram (Escape or an ending signal) and
+  // returns its exit status. Errors of the port pass through as exceptions.
+  int Run();
+
+  CommandText CommandWord() override;
+  DateString DateText() override;
+  TimeString TimeText() override;
+  float SecondsCounter() override;
+  LocalZone ZoneAt(std::int16_t minutes_ahead) override;
+  // Draws the screen if it changed, then waits for a key until the clock's
+  // next hundredth: nothing the core looks at changes sooner.
+  KeyText KeyPoll() override;
+  void ClearScreen() override;
+  void MoveCursor(int row, int column) override;
+  void WriteText(TextView text, Ending ending) override;
+  void WriteNumber(std::int16_t value, Ending ending) override;
+  void PortWrite(std::uint16_t address, std::uint8_t byte) override;
+  [[noreturn]] void EndProgram() override;
+
+ private:
+  void DrawIfChanged();
+
+  ProgramClock& clock_;
+  Console& console_;
+  PortOutput& port_;
+  std::string command_tail_;
+  TextScreen screen_;
+  bool changed_ = true;  // the screen may differ from what the console shows
+};
+
+}  // namespace minutemark

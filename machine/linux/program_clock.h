@@ -1,0 +1,34 @@
+// The clock the Linux machine reads and waits on. An interface, so that a
+// shifted or a fast clock can stand in for the system's.
+#pragma once
+
+#include <cstdint>
+
+namespace minutemark {
+
+class ProgramClock {
+ public:
+  virtual ~ProgramClock() = default;
+
+  // Microseconds since the Unix epoch.
+  virtual std::int64_t NowMicros() = 0;
+
+  // Waits until the clock reads `deadline` or `fd` (if >= 0) is readable,
+  // whichever comes first; true when fd is readable. The wait is relative,
+  // computed from NowMicros, so it keeps its length under faketime and is
+  // never stretched by a clock stepped back meanwhile. Returns early (false)
+  // when a signal arrives.
+  virtual bool WaitUntil(std::int64_t deadline, int fd) = 0;
+};
+
+// CLOCK_REALTIME, waiting in ppoll.
+class SystemClock final : public ProgramClock {
+ public:
+  // Narrows the thread's timer slack to 1 us: the default 50 us would be
+  // added to the wake-up before every edge.
+  SystemClock();
+  std::int64_t NowMicros() override;
+  bool WaitUntil(std::int64_t deadline, int fd) override;
+};
+
+}  // namespace minutemark

@@ -1,0 +1,139 @@
+#!/bin/bash
+# The real binary in a real terminal: tmux runs it under faketime from a
+# chosen moment; the test reads the screen, ends it with Escape and with
+# SIGTERM, and checks the exit status and the terminal modes afterwards.
+# Usage: terminal_test.sh path/to/minutemark
+set -euo pipefail
+
+binary=$(realpath "$1")
+work=$(mktemp -d)
+socket="minutemark-e2e-$$"
+failures=0
+
+tm() { LC_ALL=C.UTF-8 tmux -u -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  tm capture-pane -p -t e2e 2>/dev/null | sed -n 1,6p || true
+  failures=$((failures + 1))
+}
+
+# row N of the pane, without trailing blanks
+row() { tm capture-pane -p -t e2e | sed -n "${1}p" | sed 's/ *$//'; }
+
+# wait_row N PATTERN SECONDS: until row N matches the extended regex
+wait_row() {
+  local deadline=$((SECONDS + $3))
+  while ((SECONDS < deadline)); do
+    if row "$1" | grep -Eq -- "$2"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# wait_file PATH SECONDS
+wait_file() {
+  local deadline=$((SECONDS + $2))
+  while ((SECONDS < deadline)); do
+    [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# --- The command line, without a terminal --------------------------------------
+"$binary" --help | grep -q '^Usage: minutemark' || fail "--help"
+"$binary" --version | grep -q '^minutemark [0-9]' || fail "--version"
+status=0
+message=$("$binary" --bogus 2>&1 >/dev/null) || status=$?
+[ "$status" = 2 ] && [ "$message" = "minutemark: unknown option '--bogus' (try --help)" ] ||
+  fail "bad option: status $status, '$message'"
+status=0
+message=$(env -u TERM "$binary" --output none 2>&1 </dev/null) || status=$?
+[ "$status" = 1 ] && [ "$(echo "$message" | wc -l)" = 1 ] && [[ "$message" == minutemark:* ]] ||
+  fail "no terminal: status $status, '$message'"
+
+# A plain shell in an 80x25 terminal, in UTF-8, on a fixed zone.
+tm new-session -d -s e2e -x 80 -y 25 \
+  env -i PATH="$PATH" HOME="$work" TERM=screen LC_ALL=C.UTF-8 TZ='CET-1CEST,M3.5.0,M10.5.0/3' HISTFILE=/dev/null PS1='$ ' \
+  bash --norc --noprofile
+sleep 0.2
+
+# run NAME COMMAND...: runs the command in the pane between two `stty -g`,
+# with its exit status in $work/NAME.status.
+run() {
+  local name=$1
+  shift
+  local line="stty -g > $work/$name.before; $*; echo \$? > $work/$name.status"
+  tm send-keys -t e2e "$line; stty -g > $work/$name.after" Enter
+}
+
+check_ending() {
+  local name=$1
+  if ! wait_file "$work/$name.status" 10; then
+    fail "$name: the program did not end"
+    return
+  fi
+  wait_file "$work/$name.after" 5 || true
+  [ "$(cat "$work/$name.status")" = 0 ] || fail "$name: exit status $(cat "$work/$name.status")"
+  cmp -s "$work/$name.before" "$work/$name.after" ||
+    fail "$name: terminal modes changed: $(cat "$work/$name.before") -> $(cat "$work/$name.after")"
+}
+
+# --- Synchronisation, the first frame, Escape --------------------------------
+run escape "faketime '2024-12-21 17:21:55' $binary --output none"
+
+wait_row 1 '^Recherche de la 59ème secondes\.\.\.$' 10 || fail "search text: '$(row 1)'"
+wait_row 2 '^12-21-2024    17:21:5[5-8]$' 5 || fail "search line: '$(row 2)'"
+# The clock runs: a later second follows (58 is the last before the frame).
+first=$(row 2 | cut -c22)
+if [[ "$first" =~ ^[5-7]$ ]]; then
+  wait_row 2 "^12-21-2024    17:21:5[$((first + 1))-8]\$" 5 ||
+    fail "the search clock does not run: second 5$first then '$(row 2)'"
+fi
+
+# Synchronised at 17:21:59, the frame announces 17:23 on Saturday 12-21-2024.
+frame=00000000000000000000011000101111010010000101101001001001000
+wait_row 3 "^$frame\$" 10 || fail "frame: '$(row 3)'"
+wait_row 1 '^12-21-2024    17:22:0[0-9] = [01]$' 5 || fail "status line: '$(row 1)'"
+wait_row 4 '^ *\^$' 2 || fail "caret: '$(row 4)'"
+
+tm send-keys -t e2e Escape
+check_ending escape
+# The last screen stays readable on the normal screen.
+tm capture-pane -p -t e2e | grep -q "^$frame" || fail "the last screen is not left in the terminal"
+
+# --- SIGTERM ends it like Escape -----------------------------------------------
+tm send-keys -t e2e clear Enter
+run sigterm "bash -c 'echo \$\$ > $work/sigterm.pid; exec $binary --output none'"
+wait_file "$work/sigterm.pid" 5 || fail "sigterm: no pid"
+wait_row 1 '^(Recherche|[0-9]{2}-[0-9]{2}-[0-9]{4} )' 10 || fail "sigterm: nothing shown: '$(row 1)'"
+kill -TERM "$(cat "$work/sigterm.pid")"
+check_ending sigterm
+
+# --- No keyboard: stdin at /dev/null must not spin -----------------------------
+tm send-keys -t e2e clear Enter
+run nokeys "bash -c 'echo \$\$ > $work/nokeys.pid; exec $binary --output none < /dev/null'"
+wait_file "$work/nokeys.pid" 5 || fail "nokeys: no pid"
+wait_row 1 '^(Recherche|[0-9]{2}-[0-9]{2}-[0-9]{4} )' 10 || fail "nokeys: nothing shown: '$(row 1)'"
+pid=$(cat "$work/nokeys.pid")
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+start=$(ticks)
+sleep 2
+used=$(($(ticks) - start))
+# A spinning wait takes the whole 2 s (about 200 ticks); a sleeping one next to nothing.
+((used < 100)) || fail "nokeys: $used ticks of CPU in 2 s: the wait spins"
+kill -TERM "$pid"
+check_ending nokeys
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"

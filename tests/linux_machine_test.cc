@@ -1,0 +1,163 @@
+#include "machine/linux/linux_machine.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "machine/linux/signals.h"
+
+namespace minutemark {
+namespace {
+
+struct TimeLimit {};
+
+// A clock that jumps to each deadline instead of waiting, and calls `at_wait`
+// at every wait so a test can type keys or raise signals.
+class JumpingClock final : public ProgramClock {
+ public:
+  JumpingClock(std::int64_t start, std::int64_t limit) : now_(start), limit_(limit) {}
+  std::int64_t NowMicros() override { return now_; }
+  bool WaitUntil(std::int64_t deadline, int fd) override {
+    if (at_wait) at_wait(now_, deadline);
+    if (deadline > now_) now_ = deadline;
+    if (now_ > limit_) throw TimeLimit{};
+    pollfd key{fd, POLLIN, 0};
+    return poll(&key, 1, 0) > 0;
+  }
+  std::function<void(std::int64_t now, std::int64_t deadline)> at_wait;
+
+ private:
+  std::int64_t now_;
+  std::int64_t limit_;
+};
+
+// What happened, in order: "draw", "wait", or a port write "0" / "3".
+using Events = std::vector<std::string>;
+
+class FakeConsole final : public Console {
+ public:
+  FakeConsole(int fd, Events& events) : keys_(fd), events_(events) {}
+  void Draw(const TextScreen& screen) override {
+    events_.push_back("draw");
+    shown = screen;
+  }
+  KeyReader& keys() override { return keys_; }
+  TextScreen shown;
+
+ private:
+  KeyReader keys_;
+  Events& events_;
+};
+
+class RecordingPort final : public PortOutput {
+ public:
+  explicit RecordingPort(Events& events) : events_(events) {}
+  void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override {
+    events_.push_back(std::to_string(value));
+    addresses.push_back(address);
+    times.push_back(micros);
+  }
+  std::vector<std::uint16_t> addresses;
+  std::vector<std::int64_t> times;
+
+ private:
+  Events& events_;
+};
+
+class LinuxMachineTest : public ::testing::Test {
+ protected:
+  // 2024-12-21 17:21:58.00 in UTC, the zone of these tests.
+  static constexpr std::int64_t kStart = 1734801718'000'000;
+  static constexpr std::int64_t kSecond = 1'000'000;
+
+  void SetUp() override {
+    setenv("TZ", "UTC0", 1);
+    tzset();
+  }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(keyboard_.in, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Records the waits, then types `bytes` once the clock reaches `at`.
+  void TypeAt(std::int64_t at, std::string bytes) {
+    clock_.at_wait = [this, at, bytes, typed = false](std::int64_t now,
+                                                      std::int64_t deadline) mutable {
+      events_.push_back("wait");
+      waits_.push_back({now, deadline});
+      if (!typed && now >= at) {
+        Type(bytes);
+        typed = true;
+      }
+    };
+  }
+
+  struct Pipe {
+    Pipe() {
+      int fds[2];
+      if (pipe(fds) == 0) out = fds[0], in = fds[1];
+    }
+    ~Pipe() {
+      close(out);
+      close(in);
+    }
+    int out = -1, in = -1;
+  } keyboard_;
+  Events events_;
+  std::vector<std::pair<std::int64_t, std::int64_t>> waits_;
+  JumpingClock clock_{kStart, kStart + 10 * kSecond};
+  FakeConsole console_{keyboard_.out, events_};
+  RecordingPort port_{events_};
+};
+
+TEST_F(LinuxMachineTest, EscapeEndsTheRunWithStatusZeroAndTheLastScreenDrawn) {
+  TypeAt(kStart + 3 * kSecond, "\x1b");
+  LinuxMachine machine(clock_, console_, port_, "lpt3");
+  EXPECT_EQ(machine.Run(), 0);
+  // Synchronised at 17:21:58.50; pulses began at 17:21:59.50 (second 00).
+  ASSERT_GE(port_.times.size(), 2u);
+  EXPECT_EQ(port_.times[0], kStart + 1500'000);
+  EXPECT_EQ(port_.addresses[0], 0x3BC);
+  // Escape counts once the terminal has been quiet for the delay.
+  EXPECT_GE(clock_.NowMicros(), kStart + 3 * kSecond + KeyReader::kEscapeDelayMicros);
+  EXPECT_LT(clock_.NowMicros(), kStart + 3 * kSecond + 2 * KeyReader::kEscapeDelayMicros);
+  EXPECT_EQ(std::string(console_.shown.RowText(3).data(), 59),
+            "00000000000000000000011000101111010010000101101001001001000");
+  EXPECT_EQ(std::string(console_.shown.RowText(1).data(), 24), "12-21-2024    17:22:01 =");
+}
+
+TEST_F(LinuxMachineTest, WaitsReachTheNextHundredthAndNoDrawComesBeforeAnEdge) {
+  TypeAt(kStart + 4 * kSecond, "\x1b[A");  // Up: dropped, the program goes on
+  LinuxMachine machine(clock_, console_, port_, "");
+  EXPECT_THROW(machine.Run(), TimeLimit);
+  for (const auto& [now, deadline] : waits_) {
+    ASSERT_GT(deadline, now);
+    ASSERT_LE(deadline - now, 10'000);
+    ASSERT_EQ(deadline % 10'000, 0);
+  }
+  // Each edge follows the wait that saw its moment: terminal output only comes after it.
+  int edges = 0;
+  for (std::size_t i = 1; i < events_.size(); ++i) {
+    if (events_[i] == "0" || events_[i] == "3") {
+      EXPECT_EQ(events_[i - 1], "wait") << "event " << i;
+      ++edges;
+    }
+  }
+  EXPECT_GE(edges, 2 * 8);
+}
+
+TEST_F(LinuxMachineTest, AnEndingSignalEndsItLikeEscape) {
+  SignalHandlers handlers;
+  clock_.at_wait = [](std::int64_t now, std::int64_t) {
+    if (now >= kStart + 2 * kSecond) raise(SIGTERM);
+  };
+  LinuxMachine machine(clock_, console_, port_, "");
+  EXPECT_EQ(machine.Run(), 0);
+  EXPECT_LT(clock_.NowMicros(), kStart + 2 * kSecond + 20'000);
+}
+
+}  // namespace
+}  // namespace minutemark
