@@ -15,6 +15,7 @@
 #include "carrier_envelope.h"
 #include "machine/frame_decode.h"
 #include "sim_helpers.h"
+#include "wav_reader.h"
 
 namespace minutemark {
 namespace {
@@ -22,6 +23,9 @@ namespace {
 using testing::At;
 using testing::CarrierEdge;
 using testing::EnvelopeDetector;
+using testing::LittleEndian;
+using testing::ReadWav;
+using testing::WavFile;
 
 constexpr std::int64_t kSecond = 1'000'000;
 
@@ -33,53 +37,6 @@ struct TempFile {
   ~TempFile() { std::filesystem::remove(path); }
   std::string path;
 };
-
-std::uint32_t LittleEndian(const unsigned char* at, int bytes) {
-  std::uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | at[i];
-  return value;
-}
-
-struct WavFile {
-  int rate = 0;
-  std::uint32_t data_bytes = 0;
-  EnvelopeDetector detector{1000};
-};
-
-// Checks the header against the file's size and streams the samples through
-// an envelope detector.
-WavFile ReadWav(const std::string& path) {
-  WavFile wav;
-  std::ifstream in(path, std::ios::binary);
-  unsigned char h[44];
-  in.read(reinterpret_cast<char*>(h), sizeof h);
-  EXPECT_TRUE(in.good());
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(h), 4), "RIFF");
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(h + 8), 8), "WAVEfmt ");
-  EXPECT_EQ(LittleEndian(h + 16, 4), 16u);
-  EXPECT_EQ(LittleEndian(h + 20, 2), 1u);   // PCM
-  EXPECT_EQ(LittleEndian(h + 22, 2), 1u);   // mono
-  EXPECT_EQ(LittleEndian(h + 34, 2), 16u);  // bits
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(h + 36), 4), "data");
-  wav.rate = static_cast<int>(LittleEndian(h + 24, 4));
-  EXPECT_EQ(LittleEndian(h + 28, 4), 2u * wav.rate);
-  wav.data_bytes = LittleEndian(h + 40, 4);
-  EXPECT_EQ(LittleEndian(h + 4, 4), 36 + wav.data_bytes);
-  EXPECT_EQ(std::filesystem::file_size(path), 44 + wav.data_bytes);
-
-  wav.detector = EnvelopeDetector(wav.rate);
-  std::vector<std::int16_t> chunk(1 << 16);
-  std::vector<unsigned char> bytes(chunk.size() * 2);
-  while (in) {
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    const std::size_t samples = static_cast<std::size_t>(in.gcount()) / 2;
-    for (std::size_t i = 0; i < samples; ++i) {
-      chunk[i] = static_cast<std::int16_t>(LittleEndian(&bytes[2 * i], 2));
-    }
-    wav.detector.Feed(std::span(chunk.data(), samples));
-  }
-  return wav;
-}
 
 // The header's sizes as they stand, and the file's.
 bool SizesMatchTheFile(const std::string& path) {
@@ -116,6 +73,7 @@ TEST(WavOutput, TwoMinutesOfARunCarryTheirFramesWithEdgesAtTheWritesTimes) {
   EXPECT_EQ(valid_after_write, static_cast<int>(log.size()));
 
   WavFile read = ReadWav(file.path);
+  EXPECT_EQ(read.problem, "");
   EXPECT_EQ(read.rate, 192000);
   // The tail: a second past the last write.
   EXPECT_EQ(read.data_bytes / 2, (log.back().micros - origin + kSecond) * 192000 / kSecond);
@@ -159,6 +117,7 @@ TEST(WavOutput, AClockSteppedBackContinuesFromTheLastEdge) {
     wav.Write(0x378, 3, 6 * kSecond + 200'000);
   }
   WavFile read = ReadWav(file.path);
+  EXPECT_EQ(read.problem, "");
   const auto edges = read.detector.Edges();
   ASSERT_EQ(edges.size(), 2u);  // the pulse cut short has no length left
   EXPECT_NEAR(edges[0].micros, 11e6, 100);
