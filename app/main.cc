@@ -1,5 +1,6 @@
 // minutemark: the DCF77 time code of the local clock on an output line.
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <exception>
@@ -12,9 +13,11 @@
 #include "control/start_up.h"
 #include "machine/command_word.h"
 #include "machine/linux/linux_machine.h"
+#include "machine/linux/log_console.h"
 #include "machine/linux/program_clock.h"
 #include "machine/linux/signals.h"
 #include "machine/linux/terminal.h"
+#include "machine/linux/time_control_clocks.h"
 
 namespace {
 
@@ -25,9 +28,30 @@ constexpr int kBadUsage = 2;
 
 void PrintError(const char* what) { std::fprintf(stderr, "minutemark: %s\n", what); }
 
+// The clock the program reads: the system's shifted by --start and --offset,
+// or, with --fast, one that jumps ahead instead of waiting.
+std::unique_ptr<ProgramClock> MakeProgramClock(const Options& options, ProgramClock& system) {
+  const std::int64_t now = system.NowMicros();
+  const std::int64_t start = options.start_micros.value_or(now) + options.offset_micros;
+  if (options.fast) return std::make_unique<FastClock>(start);
+  return std::make_unique<ShiftedClock>(system, start - now);
+}
+
+RunSettings SettingsOf(const Options& options) {
+  RunSettings settings;
+  settings.frame_kind = options.frame_kind;
+  // A minute is 59 pulses of two writes each. The pulse of the next second 00
+  // is the mark that closes the last minute; a decoder needs it, so the run
+  // ends just after it, with the line back at rest.
+  if (options.minutes > 0) settings.end_after_port_writes = 118ULL * options.minutes + 2;
+  return settings;
+}
+
 int Transmit(const Options& options) {
   tzset();
-  SystemClock clock;
+  SystemClock system_clock;
+  const std::unique_ptr<ProgramClock> program_clock = MakeProgramClock(options, system_clock);
+  ProgramClock& clock = *program_clock;
   const TextView tail(options.command_tail.data(), options.command_tail.size());
   const std::uint16_t address = OutputPortFor(CommandWordOf(tail));
 
@@ -45,8 +69,13 @@ int Transmit(const Options& options) {
   // error is printed.
   try {
     SignalHandlers signals;
-    Terminal terminal;
-    LinuxMachine machine(clock, terminal, *port, options.command_tail);
+    std::unique_ptr<Console> console;
+    if (options.no_screen || !isatty(STDOUT_FILENO)) {
+      console = std::make_unique<LogConsole>(stdout, clock);
+    } else {
+      console = std::make_unique<Terminal>();
+    }
+    LinuxMachine machine(clock, *console, *port, options.command_tail, SettingsOf(options));
     return machine.Run();
   } catch (const std::exception& e) {
     PrintError(e.what());

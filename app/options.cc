@@ -3,7 +3,9 @@
 #include <getopt.h>
 
 #include <charconv>
+#include <cstdlib>
 
+#include "app/time_control.h"
 #include "machine/ports/carrier_signal.h"
 
 namespace minutemark {
@@ -15,6 +17,12 @@ enum OptionId {
   kOutput = 1000,
   kDevice,
   kTrace,
+  kFrame,
+  kStart,
+  kOffset,
+  kFast,
+  kMinutes,
+  kNoScreen,
   kActiveLow = 1100,
   kCarrier,
 };
@@ -25,6 +33,12 @@ constexpr option kLongOptions[] = {
     {"output", required_argument, nullptr, kOutput},
     {"device", required_argument, nullptr, kDevice},
     {"trace", required_argument, nullptr, kTrace},
+    {"frame", required_argument, nullptr, kFrame},
+    {"start", required_argument, nullptr, kStart},
+    {"offset", required_argument, nullptr, kOffset},
+    {"fast", no_argument, nullptr, kFast},
+    {"minutes", required_argument, nullptr, kMinutes},
+    {"no-screen", no_argument, nullptr, kNoScreen},
     {"active-low", no_argument, nullptr, kActiveLow},
     {"carrier", required_argument, nullptr, kCarrier},
     {nullptr, 0, nullptr, 0},
@@ -68,6 +82,17 @@ std::string CheckOutputOptions(const Options& o, bool carrier_given) {
   return "";
 }
 
+// A whole number of minutes, 1 or more (a week of signal is 10080).
+std::optional<int> ParseMinutes(const std::string& text) {
+  if (text.empty() || text.size() > 9 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return {};
+  }
+  const int minutes = std::atoi(text.c_str());
+  if (minutes < 1) return {};
+  return minutes;
+}
+
 }  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -107,6 +132,42 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       case kCarrier:
         parsed.error = ParseCarrier(optarg, o.carrier_hz);
         carrier_given = true;
+        break;
+      case kFrame:
+        if (std::string(optarg) == "plain") {
+          o.frame_kind = FrameKind::kPlain;
+        } else if (std::string(optarg) == "standard") {
+          o.frame_kind = FrameKind::kStandard;
+        } else {
+          parsed.error = "unknown frame '" + std::string(optarg) + "' (plain, standard)";
+        }
+        break;
+      case kStart:
+        o.start_micros = ParseLocalTime(optarg);
+        if (!o.start_micros) {
+          parsed.error = "--start '" + std::string(optarg) +
+                         "' is not a local time YYYY-MM-DD HH:MM:SS of this zone";
+        }
+        break;
+      case kOffset:
+        if (auto offset = ParseOffset(optarg)) {
+          o.offset_micros = *offset;
+        } else {
+          parsed.error = "--offset '" + std::string(optarg) + "' is not a number of seconds";
+        }
+        break;
+      case kFast:
+        o.fast = true;
+        break;
+      case kMinutes:
+        if (auto minutes = ParseMinutes(optarg)) {
+          o.minutes = *minutes;
+        } else {
+          parsed.error = "--minutes '" + std::string(optarg) + "' is not a whole number above 0";
+        }
+        break;
+      case kNoScreen:
+        o.no_screen = true;
         break;
       case ':':
         parsed.error = "option '" + std::string(argv[optind - 1]) + "' needs a value";
@@ -170,6 +231,19 @@ std::string HelpText() {
          "  --carrier HZ     the carrier of audio and wav: 77500 (default) is a sine at\n"
          "                   192 kHz; below 20000, e.g. 15500, it is a square wave at\n"
          "                   48 kHz whose fifth harmonic the receiver hears\n"
+         "  --frame KIND     plain (default: entries 0-20 all 0) or standard (also the\n"
+         "                   start bit 20, CET/CEST bits 17/18 and the change bit 16)\n"
+         "  --start 'YYYY-MM-DD HH:MM:SS'\n"
+         "                   start the clock at this local time; it runs on at the real rate\n"
+         "  --offset SECONDS shift the clock (fractional, either sign; default 0); each\n"
+         "                   pulse begins half a second before the clock's whole second,\n"
+         "                   so --offset -0.5 puts them on the system clock's seconds\n"
+         "  --fast           never wait: the clock jumps ahead whenever the program would\n"
+         "                   wait (for traces and test signals; use with --start, --trace)\n"
+         "  --minutes N      end after N whole minutes, just after the minute mark that\n"
+         "                   closes the last one (default: run until stopped)\n"
+         "  --no-screen      no display and no keys: one line per minute on stdout (also\n"
+         "                   when stdout is not a terminal); SIGINT or SIGTERM ends it\n"
          "  -h, --help       show this text and exit\n"
          "  -V, --version    show the version and exit\n";
 }

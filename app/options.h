@@ -1,21 +1,33 @@
 // The command line, parsed into a plain value that main and the tests use.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "encoder/frame_layout.h"
 
 namespace minutemark {
 
 struct Options {
   enum class Action { kRun, kHelp, kVersion };
   Action action = Action::kRun;
-  // Where the port writes go: parport, none, serial:DEVICE, gpio:CHIP:LINE,
-  // audio[:PCM], wav:FILE.
-  std::string output = "parport";
-  std::string device;       // a parport device node, instead of the lookup
-  std::string trace;        // a VCD file recording every port write
+  std::string output = "parport";  // where the port writes go: parport, none
+  std::string device;              // a parport device node, instead of the lookup
+  std::string trace;               // a VCD file recording every port write
+  FrameKind frame_kind = FrameKind::kPlain;
+  std::optional<std::int64_t> start_micros;  // --start: the clock's first reading
+  std::int64_t offset_micros = 0;            // --offset: added to the clock
+  bool fast = false;                         // the clock jumps instead of waiting
+  int minutes = 0;                           // end after this many whole minutes; 0: never
+  bool no_screen = false;                    // one log line per minute instead of the display
+
+  // More outputs in `output`: serial:DEVICE, gpio:CHIP:LINE, audio[:PCM],
+  // wav:FILE (see SplitOutput), and their options.
   bool active_low = false;  // the GPIO line low while D0 is set
   int carrier_hz = 77500;   // of the audio and wav outputs
+
   // The words that are not options, joined by one blank: the command word.
   std::string command_tail;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 namespace minutemark {
 namespace {
 
@@ -44,12 +47,32 @@ TEST(Options, ValuesAndActions) {
   EXPECT_EQ(Parse({"--version"}).options.action, Options::Action::kVersion);
 }
 
+TEST(Options, TimeControlAndRunShape) {
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  ParsedOptions p = Parse({"--frame", "standard", "--start", "2028-02-29 23:58:00", "--offset",
+                           "-0.5", "--fast", "--minutes", "3", "--no-screen"});
+  EXPECT_EQ(p.error, "");
+  EXPECT_EQ(p.options.frame_kind, FrameKind::kStandard);
+  EXPECT_EQ(p.options.start_micros, 1835481480LL * 1'000'000);
+  EXPECT_EQ(p.options.offset_micros, -500'000);
+  EXPECT_TRUE(p.options.fast);
+  EXPECT_EQ(p.options.minutes, 3);
+  EXPECT_TRUE(p.options.no_screen);
+  const Options defaults = Parse({}).options;
+  EXPECT_EQ(defaults.frame_kind, FrameKind::kPlain);
+  EXPECT_FALSE(defaults.start_micros.has_value());
+  EXPECT_EQ(defaults.minutes, 0);
+  EXPECT_FALSE(defaults.fast || defaults.no_screen);
+}
+
 TEST(Options, BadCommandLinesNameTheCulprit) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--bogus"}, "--bogus"},
-      {{"-x"}, "-x"},
-      {{"--output"}, "--output"},
-      {{"--output", "serial"}, "serial"},
+      {{"--bogus"}, "--bogus"},    {{"-x"}, "-x"},
+      {{"--output"}, "--output"},  {{"--output", "serial"}, "serial"},
+      {{"--frame", "dcf"}, "dcf"}, {{"--start", "tomorrow"}, "tomorrow"},
+      {{"--offset", "1h"}, "1h"},  {{"--minutes", "0"}, "0"},
+      {{"--minutes", "-3"}, "-3"}, {{"--minutes", "2.5"}, "2.5"},
   };
   for (const auto& [args, culprit] : cases) {
     const ParsedOptions p = Parse(args);
@@ -58,7 +81,8 @@ TEST(Options, BadCommandLinesNameTheCulprit) {
 }
 
 TEST(Options, HelpListsEveryOption) {
-  for (const char* name : {"--output", "--device", "--trace", "--help", "--version"}) {
+  for (const char* name : {"--output", "--device", "--trace", "--frame", "--start", "--offset",
+                           "--fast", "--minutes", "--no-screen", "--help", "--version"}) {
     EXPECT_NE(HelpText().find(name), std::string::npos) << name;
   }
 }

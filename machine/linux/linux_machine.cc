@@ -27,12 +27,16 @@ std::int64_t NextHundredth(std::int64_t micros) {
 }  // namespace
 
 LinuxMachine::LinuxMachine(ProgramClock& clock, Console& console, PortOutput& port,
-                           std::string command_tail)
-    : clock_(clock), console_(console), port_(port), command_tail_(std::move(command_tail)) {}
+                           std::string command_tail, RunSettings settings)
+    : clock_(clock),
+      console_(console),
+      port_(port),
+      command_tail_(std::move(command_tail)),
+      settings_(settings) {}
 
 int LinuxMachine::Run() {
   try {
-    RunProgram(*this);
+    RunProgram(*this, settings_.frame_kind);
   } catch (const ProgramEnded& ended) {
     return ended.exit_status;
   }
@@ -83,6 +87,7 @@ void LinuxMachine::WriteNumber(std::int16_t value, Ending ending) {
 
 void LinuxMachine::PortWrite(std::uint16_t address, std::uint8_t byte) {
   port_.Write(address, byte, clock_.NowMicros());
+  if (++port_writes_ == settings_.end_after_port_writes) EndProgram();
 }
 
 void LinuxMachine::EndProgram() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "encoder/frame_layout.h"
 #include "machine/linux/console.h"
 #include "machine/linux/program_clock.h"
 #include "machine/machine_services.h"
@@ -14,10 +15,18 @@
 
 namespace minutemark {
 
+// How a run goes beyond what the machine services say.
+struct RunSettings {
+  FrameKind frame_kind = FrameKind::kPlain;
+  // End the program (exit 0) right after this many port writes; 0: never.
+  std::uint64_t end_after_port_writes = 0;
+};
+
 class LinuxMachine final : public MachineServices {
  public:
   // `command_tail`: the program's words that are not options, joined by one blank.
-  LinuxMachine(ProgramClock& clock, Console& console, PortOutput& port, std::string command_tail);
+  LinuxMachine(ProgramClock& clock, Console& console, PortOutput& port, std::string command_tail,
+               RunSettings settings = {});
 
   // Runs the whole program until EndProgram (Escape or an ending signal) and
   // returns its exit status. Errors of the port pass through as exceptions.
@@ -45,6 +54,8 @@ class LinuxMachine final : public MachineServices {
   Console& console_;
   PortOutput& port_;
   std::string command_tail_;
+  RunSettings settings_;
+  std::uint64_t port_writes_ = 0;
   TextScreen screen_;
   bool changed_ = true;  // the screen may differ from what the console shows
 };

@@ -54,10 +54,25 @@ status=0
 message=$("$binary" --bogus 2>&1 >/dev/null) || status=$?
 [ "$status" = 2 ] && [ "$message" = "minutemark: unknown option '--bogus' (try --help)" ] ||
   fail "bad option: status $status, '$message'"
+
+# --- Headless: stdout not a terminal ---------------------------------------------
+# A fast run makes its minutes at once and logs one line per frame as it is
+# built; it ends just after the mark that closes the second minute.
 status=0
-message=$(env -u TERM "$binary" --output none 2>&1 </dev/null) || status=$?
-[ "$status" = 1 ] && [ "$(echo "$message" | wc -l)" = 1 ] && [[ "$message" == minutemark:* ]] ||
-  fail "no terminal: status $status, '$message'"
+log=$(env -u TERM "$binary" --output none --fast --start '2024-12-31 23:58:30' --minutes 2 \
+  </dev/null 2>&1) || status=$?
+[ "$status" = 0 ] || fail "headless fast run: status $status, '$log'"
+[ "$(echo "$log" | cut -c1-17 | tr '\n' '|')" = \
+  "2025-01-01 00:00 |2025-01-01 00:01 |2025-01-01 00:02 |" ] || fail "headless log: '$log'"
+[[ "$(echo "$log" | head -1)" =~ ^2025-01-01\ 00:00\ [01]{59}$ ]] || fail "log line: '$log'"
+# In real time SIGTERM ends it with status 0.
+"$binary" --output none --no-screen >"$work/headless.log" 2>&1 </dev/null &
+pid=$!
+sleep 1
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" = 0 ] || fail "headless SIGTERM: status $status, '$(cat "$work/headless.log")'"
 
 # A plain shell in an 80x25 terminal, in UTF-8, on a fixed zone.
 tm new-session -d -s e2e -x 80 -y 25 \
@@ -108,6 +123,37 @@ tm send-keys -t e2e Escape
 check_ending escape
 # The last screen stays readable on the normal screen.
 tm capture-pane -p -t e2e | grep -q "^$frame" || fail "the last screen is not left in the terminal"
+
+# --- A terminal that cannot be driven: one line, status 1 -----------------------
+tm send-keys -t e2e clear Enter
+tm send-keys -t e2e "env -u TERM $binary --output none 2> $work/noterm.err; echo \$? > $work/noterm.status" Enter
+if wait_file "$work/noterm.status" 10; then
+  [ "$(cat "$work/noterm.status")" = 1 ] && [ "$(wc -l <"$work/noterm.err")" = 1 ] &&
+    grep -q '^minutemark: ' "$work/noterm.err" ||
+    fail "no TERM: status $(cat "$work/noterm.status"), '$(cat "$work/noterm.err")'"
+else
+  fail "no TERM: the program did not end"
+fi
+
+# --- --start and --offset: the status line shows the chosen time ---------------
+tm send-keys -t e2e clear Enter
+run start "$binary --output none --start '2030-06-15 08:29:56' --offset -0.5"
+wait_row 1 '^06-15-2030    08:30:0[0-9] = [01]$' 12 || fail "--start: status line '$(row 1)'"
+tm send-keys -t e2e Escape
+check_ending start
+tm send-keys -t e2e clear Enter
+# Two hours on, and a few seconds more so that the search (which ends at
+# second 59) shows the clock for a while.
+offset=$((7200 + (70 - 10#$(date +%S)) % 60))
+shifted() { TZ='CET-1CEST,M3.5.0,M10.5.0/3' date -d "@$(($(date +%s) + offset + $1))" +%H:%M; }
+early=$(shifted 0)
+run offset "$binary --output none --offset $offset"
+wait_row 2 '^[0-9]{2}-[0-9]{2}-[0-9]{4}    [0-9:]{8}$' 10 || fail "--offset: search line '$(row 2)'"
+shown=$(row 2 | cut -c15-19)
+[ "$shown" = "$early" ] || [ "$shown" = "$(shifted 0)" ] ||
+  fail "--offset $offset: shows $shown, not $early"
+tm send-keys -t e2e Escape
+check_ending offset
 
 # --- SIGTERM ends it like Escape -----------------------------------------------
 tm send-keys -t e2e clear Enter
