@@ -234,7 +234,7 @@ std::string HelpText() {
          "  --frame KIND     plain (default: entries 0-20 all 0) or standard (also the\n"
          "                   start bit 20, CET/CEST bits 17/18 and the change bit 16)\n"
          "  --start 'YYYY-MM-DD HH:MM:SS'\n"
-         "                   start the clock at this local time; it runs on at the real rate\n"
+         "                   start the clock at this local time, running at the real rate\n"
          "  --offset SECONDS shift the clock (fractional, either sign; default 0); each\n"
          "                   pulse begins half a second before the clock's whole second,\n"
          "                   so --offset -0.5 puts them on the system clock's seconds\n"
