@@ -79,6 +79,8 @@ std::string CheckOutputOptions(const Options& o, bool carrier_given) {
   if (carrier_given && kind != "audio" && kind != "wav") {
     return "--carrier needs --output audio[:PCM] or wav:FILE";
   }
+  // A sound card plays in real time; a WAV takes the fast clock as it comes.
+  if (o.fast && kind == "audio") return "--fast cannot play on a sound card; use wav:FILE";
   return "";
 }
 
