@@ -11,10 +11,6 @@ set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics \
 -fno-stack-protector -fno-pic -fno-asynchronous-unwind-tables -fno-unwind-tables \
 -ffunction-sections -fdata-sections")
-set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os")
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os")
-set(CMAKE_CXX_FLAGS_RELWITHDEBINFO_INIT "-Os")
-set(CMAKE_CXX_FLAGS_DEBUG_INIT "-Os")
 
 find_program(MINUTEMARK_DOS_LD NAMES ld.bfd ld REQUIRED)
 find_program(MINUTEMARK_DOS_OBJCOPY NAMES objcopy REQUIRED)
