@@ -37,15 +37,13 @@ serial2=disabled
 keyboardlayout=none
 CONF
 
-# A display of our own.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp >"$SCRATCH/xvfb.log" 2>&1 &
+# A display of our own; Xvfb picks a free number and tells it once it is
+# ready (other tests may start X servers at the same time). It must not
+# reset when the last client leaves: the next DOSBox would find no display.
+Xvfb -displayfd 4 -noreset -screen 0 800x600x24 -nolisten tcp 4>"$SCRATCH/display" >"$SCRATCH/xvfb.log" 2>&1 &
 STARTED_PIDS="$STARTED_PIDS $!"
-wait_for 100 test -S "/tmp/.X11-unix/X$display" || fail "Xvfb did not start: $(cat "$SCRATCH/xvfb.log")"
-export DISPLAY=":$display"
+wait_for 100 grep -q '[0-9]' "$SCRATCH/display" || fail "Xvfb did not start: $(cat "$SCRATCH/xvfb.log")"
+export DISPLAY=":$(tr -d '\n' <"$SCRATCH/display")"
 
 e_grave=$(printf '\212')  # in code page 437
 search_text="Recherche de la 59${e_grave}me secondes..."
