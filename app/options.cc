@@ -2,9 +2,11 @@
 
 #include <getopt.h>
 
+#include <charconv>
 #include <cstdlib>
 
 #include "app/time_control.h"
+#include "machine/ports/carrier_signal.h"
 
 namespace minutemark {
 namespace {
@@ -21,6 +23,8 @@ enum OptionId {
   kFast,
   kMinutes,
   kNoScreen,
+  kActiveLow = 1100,
+  kCarrier,
 };
 
 constexpr option kLongOptions[] = {
@@ -35,12 +39,49 @@ constexpr option kLongOptions[] = {
     {"fast", no_argument, nullptr, kFast},
     {"minutes", required_argument, nullptr, kMinutes},
     {"no-screen", no_argument, nullptr, kNoScreen},
+    {"active-low", no_argument, nullptr, kActiveLow},
+    {"carrier", required_argument, nullptr, kCarrier},
     {nullptr, 0, nullptr, 0},
 };
 
+// The outputs on modem lines, GPIO and sound; "" if `output` is good.
+std::string CheckLineOutput(const std::string& output) {
+  const OutputTarget target = SplitOutput(output);
+  std::string chip;
+  unsigned line = 0;
+  if (target.kind == "serial" && !target.where.empty()) return "";
+  if (target.kind == "gpio" && SplitGpioTarget(target.where, chip, line)) return "";
+  if (target.kind == "audio" && (output == "audio" || !target.where.empty())) return "";
+  if (target.kind == "wav" && !target.where.empty()) return "";
+  return "unknown output '" + output +
+         "' (parport, none, serial:DEVICE, gpio:CHIP:LINE, audio[:PCM], wav:FILE)";
+}
+
 std::string CheckOutput(const std::string& output) {
   if (output == "parport" || output == "none") return "";
-  return "unknown output '" + output + "' (parport, none)";
+  return CheckLineOutput(output);
+}
+
+std::string ParseCarrier(const std::string& text, int& hz) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, hz);
+  if (error != std::errc() || stop != end || hz < kLowestCarrierHz || hz > kHighestCarrierHz) {
+    return "--carrier '" + text + "' is not a whole number of Hz from " +
+           std::to_string(kLowestCarrierHz) + " to " + std::to_string(kHighestCarrierHz);
+  }
+  return "";
+}
+
+// Options that mean something only for some outputs.
+std::string CheckOutputOptions(const Options& o, bool carrier_given) {
+  const std::string kind = SplitOutput(o.output).kind;
+  if (o.active_low && kind != "gpio") return "--active-low needs --output gpio:CHIP:LINE";
+  if (carrier_given && kind != "audio" && kind != "wav") {
+    return "--carrier needs --output audio[:PCM] or wav:FILE";
+  }
+  // A sound card plays in real time; a WAV takes the fast clock as it comes.
+  if (o.fast && kind == "audio") return "--fast cannot play on a sound card; use wav:FILE";
+  return "";
 }
 
 // A whole number of minutes, 1 or more (a week of signal is 10080).
@@ -67,6 +108,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   optind = 0;  // fresh scan on every call
   opterr = 0;
   const int argc = static_cast<int>(storage.size());
+  bool carrier_given = false;
   int id;
   while ((id = getopt_long(argc, argv.data(), ":hV", kLongOptions, nullptr)) != -1) {
     switch (id) {
@@ -85,6 +127,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         break;
       case kTrace:
         o.trace = optarg;
+        break;
+      case kActiveLow:
+        o.active_low = true;
+        break;
+      case kCarrier:
+        parsed.error = ParseCarrier(optarg, o.carrier_hz);
+        carrier_given = true;
         break;
       case kFrame:
         if (std::string(optarg) == "plain") {
@@ -131,12 +180,31 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     }
     if (!parsed.error.empty()) return parsed;
   }
+  parsed.error = CheckOutputOptions(o, carrier_given);
+  if (!parsed.error.empty()) return parsed;
   // getopt_long has moved the words, in their order, behind the options.
   for (int i = optind; i < argc; ++i) {
     if (!o.command_tail.empty()) o.command_tail += ' ';
     o.command_tail += argv[i];
   }
   return parsed;
+}
+
+OutputTarget SplitOutput(const std::string& output) {
+  const std::size_t colon = output.find(':');
+  if (colon == std::string::npos) return {output, ""};
+  return {output.substr(0, colon), output.substr(colon + 1)};
+}
+
+bool SplitGpioTarget(const std::string& where, std::string& chip, unsigned& line) {
+  const std::size_t colon = where.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  const char* first = where.data() + colon + 1;
+  const char* end = where.data() + where.size();
+  const auto [stop, error] = std::from_chars(first, end, line);
+  if (first == end || error != std::errc() || stop != end) return false;
+  chip = where.substr(0, colon);
+  return true;
 }
 
 std::string HelpText() {
@@ -151,10 +219,24 @@ std::string HelpText() {
          "                   device whose base address matches the port) or none\n"
          "  --device PATH    the ppdev device node to use, e.g. /dev/parport0\n"
          "  --trace FILE     record every port write as a Value Change Dump in FILE\n"
+         "  --output serial:DEVICE\n"
+         "                   the modem lines of a serial port, e.g. /dev/ttyUSB0:\n"
+         "                   DTR follows D0, RTS follows D1\n"
+         "  --output gpio:CHIP:LINE\n"
+         "                   one GPIO line follows D0, e.g. gpio:gpiochip0:17\n"
+         "  --active-low     with gpio: the line is low while D0 is high\n"
+         "  --output audio[:PCM]\n"
+         "                   DCF77 amplitude marks on a sound card's carrier (an ALSA\n"
+         "                   PCM, \"default\" when none is named)\n"
+         "  --output wav:FILE\n"
+         "                   the same carrier, written to a WAV file\n"
+         "  --carrier HZ     the carrier of audio and wav: 77500 (default) is a sine at\n"
+         "                   192 kHz; below 20000, e.g. 15500, it is a square wave at\n"
+         "                   48 kHz whose fifth harmonic the receiver hears\n"
          "  --frame KIND     plain (default: entries 0-20 all 0) or standard (also the\n"
          "                   start bit 20, CET/CEST bits 17/18 and the change bit 16)\n"
          "  --start 'YYYY-MM-DD HH:MM:SS'\n"
-         "                   start the clock at this local time; it runs on at the real rate\n"
+         "                   start the clock at this local time, running at the real rate\n"
          "  --offset SECONDS shift the clock (fractional, either sign; default 0); each\n"
          "                   pulse begins half a second before the clock's whole second,\n"
          "                   so --offset -0.5 puts them on the system clock's seconds\n"

@@ -22,6 +22,12 @@ struct Options {
   bool fast = false;                         // the clock jumps instead of waiting
   int minutes = 0;                           // end after this many whole minutes; 0: never
   bool no_screen = false;                    // one log line per minute instead of the display
+
+  // More outputs in `output`: serial:DEVICE, gpio:CHIP:LINE, audio[:PCM],
+  // wav:FILE (see SplitOutput), and their options.
+  bool active_low = false;  // the GPIO line low while D0 is set
+  int carrier_hz = 77500;   // of the audio and wav outputs
+
   // The words that are not options, joined by one blank: the command word.
   std::string command_tail;
 };
@@ -30,6 +36,17 @@ struct ParsedOptions {
   Options options;
   std::string error;  // empty when the command line is good
 };
+
+// An --output value split at its first colon: "audio:hw:0" gives audio and
+// hw:0, "none" gives none and nothing.
+struct OutputTarget {
+  std::string kind;
+  std::string where;
+};
+OutputTarget SplitOutput(const std::string& output);
+// gpio's CHIP:LINE, split at the last colon; false unless both are there
+// and LINE is a decimal number.
+bool SplitGpioTarget(const std::string& where, std::string& chip, unsigned& line);
 
 // args[0] is the program name.
 ParsedOptions ParseOptions(const std::vector<std::string>& args);

@@ -1,0 +1,47 @@
+#include "machine/dos/dos_clock.h"
+
+#include "encoder/calendar.h"
+
+namespace minutemark::dos {
+
+std::uint32_t MillisOfTimer(const TimerSnapshot& timer) {
+  std::int32_t periods = PeriodsSinceTick(timer.count, timer.status);
+  if (periods < 0) periods = 0;  // tick resolution only
+  std::uint32_t ticks = timer.ticks;
+  // The counter already runs in the new tick, which the interrupt has not
+  // counted yet; a counter latched just before that tick reads near its end.
+  if (timer.irq0_pending && periods < static_cast<std::int32_t>(kPeriodsPerTick / 2)) ++ticks;
+  // In double: up to 1.03e11 timer periods a day, beyond 32 bits.
+  const double tick_fraction = static_cast<double>(periods) / kPeriodsPerTick;
+  const double millis = (ticks + tick_fraction) * kMillisPerDay / kTicksPerDay;
+  // A tick counted here before the BIOS wraps the count at midnight.
+  return millis < kMillisPerDay - 1 ? static_cast<std::uint32_t>(millis) : kMillisPerDay - 1;
+}
+
+LocalDateTime RoundedToSecond(const ClockReading& reading) {
+  LocalDateTime t;
+  t.year = reading.year;
+  t.month = reading.month;
+  t.day = reading.day;
+  std::uint32_t second_of_day = (reading.millis + 500) / 1000;  // [0, 86400]
+  if (second_of_day == kMillisPerDay / 1000) {
+    second_of_day = 0;
+    if (++t.day > DaysInMonth(t.year, t.month)) {
+      t.day = 1;
+      if (++t.month > 12) {
+        t.month = 1;
+        ++t.year;
+      }
+    }
+  }
+  t.hour = static_cast<int>(second_of_day / 3600);
+  t.minute = static_cast<int>(second_of_day / 60 % 60);
+  t.second = static_cast<int>(second_of_day % 60);
+  return t;
+}
+
+float SecondsOfDay(const ClockReading& reading) {
+  return static_cast<float>(reading.millis / 1000.0);
+}
+
+}  // namespace minutemark::dos

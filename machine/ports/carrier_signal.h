@@ -1,0 +1,71 @@
+// The DCF77 amplitude marks on an audio carrier: full amplitude while D0 is
+// high, 15 % of it during a pulse (D0 low), with a raised-cosine ramp of a few
+// carrier cycles at each change so that the switching does not click. Shared
+// by the sound-card and the WAV outputs; knows samples only, not time.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <span>
+
+namespace minutemark {
+
+enum class Waveform { kSine, kSquare };
+
+// How a carrier frequency is played. A carrier above the band of a 48 kHz
+// sound card is a sine at 192 kHz (77.5 kHz itself). One inside it is a square
+// wave at 48 kHz: the receiver then hears an odd harmonic of it (the fifth of
+// 15.5 kHz is 77.5 kHz), made by the card's output stage and the wiring.
+struct CarrierFormat {
+  int carrier_hz;   // [kLowestCarrierHz, kHighestCarrierHz]
+  int sample_rate;  // 48000 or 192000
+  Waveform waveform;
+};
+
+constexpr int kLowestCarrierHz = 1000;
+constexpr int kHighestCarrierHz = 86400;  // 0.45 of the 192 kHz rate, clear of its Nyquist
+constexpr int kSquareBelowHz = 20000;     // carriers below this are square waves at 48 kHz
+constexpr int kDcf77CarrierHz = 77500;
+
+// Only for carriers in [kLowestCarrierHz, kHighestCarrierHz].
+CarrierFormat CarrierFormatFor(int carrier_hz);
+
+constexpr double kFullAmplitude = 0.9;    // of 16-bit full scale, some headroom
+constexpr double kPulseAmplitude = 0.15;  // of the full amplitude, as DCF77 itself
+constexpr int kRampCycles = 4;            // carrier cycles per change of amplitude
+
+class CarrierSignal {
+ public:
+  explicit CarrierSignal(const CarrierFormat& format);
+
+  // The amplitude is full (high) or reduced from sample `at` on; the ramp is
+  // centred on it. Changes come in the order of `at`; one whose ramp would
+  // start before the next sample to render starts its ramp there.
+  void SetLevel(std::int64_t at, bool high);
+
+  // The next samples of the stream, mono.
+  void Render(std::span<std::int16_t> out);
+
+  std::int64_t next_sample() const { return next_; }
+  int ramp_samples() const { return ramp_; }
+  const CarrierFormat& format() const { return format_; }
+
+ private:
+  struct Change {
+    std::int64_t at;
+    double level;  // the envelope's target, 1 or kPulseAmplitude
+  };
+  double Envelope(std::int64_t n) const;
+  double Wave(std::int64_t n) const;
+
+  CarrierFormat format_;
+  int ramp_;                   // samples, at least 2
+  std::int64_t next_ = 0;      // index of the next sample to render
+  std::deque<Change> queued_;  // changes whose ramp has not begun
+  // The ramp in force: from `from_` at `ramp_start_` to `to_` a ramp later.
+  std::int64_t ramp_start_ = 0;
+  double from_ = 1.0;
+  double to_ = 1.0;
+};
+
+}  // namespace minutemark

@@ -1,0 +1,153 @@
+#include "machine/ports/wav_output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+namespace minutemark {
+namespace {
+
+constexpr std::size_t kHeaderBytes = 44;
+constexpr std::int64_t kChunkSamples = 1 << 16;
+
+void PutLittleEndian(unsigned char* at, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// A canonical 44-byte header of a mono 16-bit PCM file with `data_bytes`.
+std::vector<unsigned char> Header(int rate, std::uint32_t data_bytes) {
+  std::vector<unsigned char> h(kHeaderBytes);
+  std::memcpy(&h[0], "RIFF", 4);
+  PutLittleEndian(&h[4], 36 + data_bytes, 4);
+  std::memcpy(&h[8], "WAVEfmt ", 8);
+  PutLittleEndian(&h[16], 16, 4);  // the fmt chunk's size
+  PutLittleEndian(&h[20], 1, 2);   // PCM
+  PutLittleEndian(&h[22], 1, 2);   // channels
+  PutLittleEndian(&h[24], static_cast<std::uint32_t>(rate), 4);
+  PutLittleEndian(&h[28], static_cast<std::uint32_t>(rate) * 2, 4);  // bytes per second
+  PutLittleEndian(&h[32], 2, 2);                                     // bytes per frame
+  PutLittleEndian(&h[34], 16, 2);                                    // bits per sample
+  std::memcpy(&h[36], "data", 4);
+  PutLittleEndian(&h[40], data_bytes, 4);
+  return h;
+}
+
+}  // namespace
+
+WavOutput::WavOutput(const std::string& path, const CarrierFormat& format,
+                     std::int64_t origin_micros, std::uint32_t max_data_bytes)
+    : path_(path), signal_(format), origin_(origin_micros), max_data_bytes_(max_data_bytes) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  try {
+    if (fd_ < 0) throw std::system_error(errno, std::generic_category());
+    const auto header = Header(format.sample_rate, 0);
+    WriteAll(header.data(), header.size(), 0);
+  } catch (const std::system_error& e) {
+    if (fd_ >= 0) ::close(fd_);
+    throw std::runtime_error("wav file " + path + ": " + std::strerror(e.code().value()) +
+                             "; name a file in a folder you can write to");
+  }
+}
+
+WavOutput::~WavOutput() {
+  try {
+    if (!failed_) {
+      RenderUntil(last_edge_ + signal_.format().sample_rate);
+      WriteSizes();
+    }
+  } catch (const std::system_error&) {
+    // Fail() has left the header counting what was written.
+  }
+  ::close(fd_);
+}
+
+std::int64_t WavOutput::SampleOf(std::int64_t micros) const {
+  // In whole seconds and the rest, so that no product overflows.
+  const std::int64_t since = micros - origin_;
+  const std::int64_t rate = signal_.format().sample_rate;
+  std::int64_t seconds = since / 1'000'000;
+  std::int64_t rest = since % 1'000'000;
+  if (rest < 0) rest += 1'000'000, --seconds;
+  return seconds * rate + (rest * rate + 500'000) / 1'000'000 + shift_;
+}
+
+void WavOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t micros) {
+  if (failed_) throw std::system_error(EIO, std::generic_category(), "wav file " + path_);
+  std::int64_t at = SampleOf(micros);
+  if (at < last_edge_) {  // the clock went back (or started before the origin)
+    shift_ += last_edge_ - at;
+    at = last_edge_;
+  }
+  // Samples before this edge's ramp are final; the ramp itself is rendered
+  // with the next write or at close.
+  RenderUntil(at - signal_.ramp_samples() / 2);
+  signal_.SetLevel(at, (value & 1) != 0);
+  last_edge_ = at;
+  WriteSizes();
+}
+
+void WavOutput::RenderUntil(std::int64_t sample) {
+  std::vector<std::int16_t> chunk;
+  while (signal_.next_sample() < sample) {
+    chunk.resize(static_cast<std::size_t>(
+        std::min<std::int64_t>(kChunkSamples, sample - signal_.next_sample())));
+    signal_.Render(chunk);
+    Append(chunk);
+  }
+}
+
+void WavOutput::Append(const std::vector<std::int16_t>& samples) {
+  std::vector<unsigned char> bytes(samples.size() * 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    PutLittleEndian(&bytes[2 * i], static_cast<std::uint16_t>(samples[i]), 2);
+  }
+  const std::size_t room = max_data_bytes_ - data_bytes_;
+  const std::size_t size = std::min(bytes.size(), room);
+  try {
+    WriteAll(bytes.data(), size, static_cast<off_t>(kHeaderBytes + data_bytes_));
+  } catch (const std::system_error& e) {
+    Fail();
+    throw std::system_error(e.code(), "wav file " + path_);
+  }
+  data_bytes_ += static_cast<std::uint32_t>(size);
+  if (size < bytes.size()) {
+    Fail();
+    throw std::system_error(
+        EFBIG, std::generic_category(),
+        "wav file " + path_ + " is full (a WAV holds about 3 hours at 192 kHz)");
+  }
+}
+
+void WavOutput::Fail() {
+  failed_ = true;
+  try {
+    WriteSizes();  // counts the whole chunks written before the failure
+  } catch (const std::system_error&) {
+  }
+}
+
+void WavOutput::WriteSizes() {
+  unsigned char sizes[4];
+  PutLittleEndian(sizes, 36 + data_bytes_, 4);
+  WriteAll(sizes, 4, 4);
+  PutLittleEndian(sizes, data_bytes_, 4);
+  WriteAll(sizes, 4, 40);
+}
+
+void WavOutput::WriteAll(const unsigned char* bytes, std::size_t size, off_t at) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd_, bytes, size, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw std::system_error(errno, std::generic_category());
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+    at += n;
+  }
+}
+
+}  // namespace minutemark

@@ -1,0 +1,57 @@
+// The carrier of the sound output, rendered into a WAV file (mono, 16 bit)
+// on the timeline of the program's clock rather than the wall clock: a fast
+// run gives a file as long as the time it covers, written as fast as it goes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/ports/carrier_signal.h"
+#include "machine/ports/port_output.h"
+
+namespace minutemark {
+
+// The most sample bytes a WAV can count (its sizes are 32 bits): about
+// 3 hours at 192 kHz.
+constexpr std::uint32_t kWavMaxDataBytes = 0xFFFFFFFFu - 36u - 1u;
+
+class WavOutput final : public PortOutput {
+ public:
+  // Creates `path`. Sample 0 is the program clock's reading `origin_micros`.
+  // A failure is thrown as std::runtime_error with one line naming the file,
+  // the reason and what to do. `max_data_bytes` is lowered only by tests.
+  WavOutput(const std::string& path, const CarrierFormat& format, std::int64_t origin_micros,
+            std::uint32_t max_data_bytes = kWavMaxDataBytes);
+  // Renders a last second after the last write, then closes the file.
+  ~WavOutput() override;
+  WavOutput(const WavOutput&) = delete;
+  WavOutput& operator=(const WavOutput&) = delete;
+
+  // Renders the carrier up to the edge at `micros` (D0 of `value`). The file
+  // is a complete WAV after every call. A clock that went back puts the edge
+  // right after the last one, since the file cannot go back.
+  void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override;
+
+ private:
+  std::int64_t SampleOf(std::int64_t micros) const;
+  void RenderUntil(std::int64_t sample);  // exclusive
+  void Append(const std::vector<std::int16_t>& samples);
+  void WriteSizes();
+  void Fail();  // no more rendering; the header as it stands
+  void WriteAll(const unsigned char* bytes, std::size_t size, off_t at);
+
+  std::string path_;
+  int fd_ = -1;
+  CarrierSignal signal_;
+  std::int64_t origin_;
+  std::int64_t shift_ = 0;      // samples added after the clock went back
+  std::int64_t last_edge_ = 0;  // sample of the last write
+  std::uint32_t data_bytes_ = 0;
+  std::uint32_t max_data_bytes_;
+  bool failed_ = false;  // a write failed: nothing more is rendered
+};
+
+}  // namespace minutemark

@@ -1,0 +1,131 @@
+#include "machine/ports/carrier_signal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "carrier_envelope.h"
+
+namespace minutemark {
+namespace {
+
+using testing::EnvelopeDetector;
+
+TEST(CarrierFormat, RateAndWaveformFollowTheCarrier) {
+  struct Case {
+    int hz, rate;
+    Waveform waveform;
+  };
+  const Case cases[] = {
+      {77500, 192000, Waveform::kSine},  {kHighestCarrierHz, 192000, Waveform::kSine},
+      {20000, 192000, Waveform::kSine},  {19999, 48000, Waveform::kSquare},
+      {15500, 48000, Waveform::kSquare}, {kLowestCarrierHz, 48000, Waveform::kSquare},
+  };
+  for (const Case& c : cases) {
+    const CarrierFormat f = CarrierFormatFor(c.hz);
+    EXPECT_EQ(f.carrier_hz, c.hz);
+    EXPECT_EQ(f.sample_rate, c.rate) << c.hz;
+    EXPECT_EQ(f.waveform, c.waveform) << c.hz;
+  }
+}
+
+std::vector<std::int16_t> Rendered(CarrierSignal& signal, std::size_t count) {
+  std::vector<std::int16_t> samples(count);
+  signal.Render(samples);
+  return samples;
+}
+
+// Pulses at known samples come back from the envelope at those samples, with
+// the full carrier 1/0.15 of the reduced one, for the sine and the square.
+TEST(CarrierSignal, PulsesDropTheCarrierTo15PercentAtTheirSamples) {
+  for (int hz : {77500, 15500}) {
+    const CarrierFormat format = CarrierFormatFor(hz);
+    const int rate = format.sample_rate;
+    CarrierSignal signal(format);
+    // Pulses of 100 and 200 ms, one second apart, starting off the millisecond grid.
+    const std::int64_t starts[] = {rate / 2 + 37, 3 * rate / 2 + 101};
+    const std::int64_t widths[] = {rate / 10, rate / 5};
+    for (int i = 0; i < 2; ++i) {
+      signal.SetLevel(starts[i], false);
+      signal.SetLevel(starts[i] + widths[i], true);
+    }
+    EnvelopeDetector detector(rate);
+    detector.Feed(Rendered(signal, 2 * rate));
+
+    const auto edges = detector.Edges();
+    ASSERT_EQ(edges.size(), 4u) << hz;
+    // The detector weighs power, not amplitude, which puts its edges up to a
+    // quarter ramp off the amplitude's middle.
+    const double slack = 20 + 0.25 * signal.ramp_samples() * 1e6 / rate;
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_FALSE(edges[2 * i].rising);
+      EXPECT_TRUE(edges[2 * i + 1].rising);
+      EXPECT_NEAR(edges[2 * i].micros, starts[i] * 1e6 / rate, slack) << hz;
+      EXPECT_NEAR(edges[2 * i + 1].micros, (starts[i] + widths[i]) * 1e6 / rate, slack) << hz;
+    }
+    EXPECT_NEAR(detector.High() / detector.Low(), 1 / kPulseAmplitude, 0.1 / kPulseAmplitude);
+    const double full_rms = kFullAmplitude * 32767 / (hz == 77500 ? std::sqrt(2.0) : 1.0);
+    EXPECT_NEAR(detector.High(), full_rms, 0.01 * full_rms) << hz;
+  }
+}
+
+// A square wave's magnitude is the envelope itself: it falls smoothly over
+// the ramp, through the middle at the edge's sample, without a step.
+TEST(CarrierSignal, RampsAreSmoothAndCentredOnTheEdge) {
+  const CarrierFormat format = CarrierFormatFor(15500);
+  CarrierSignal signal(format);
+  const int ramp = signal.ramp_samples();
+  EXPECT_NEAR(ramp, kRampCycles * 48000.0 / 15500, 1);
+  const std::int64_t edge = 1000;
+  signal.SetLevel(edge, false);
+  const auto samples = Rendered(signal, 2000);
+  const double full = kFullAmplitude * 32767;
+  auto level = [&](std::int64_t n) { return std::abs(samples[n]) / full; };
+
+  EXPECT_NEAR(level(edge - ramp / 2 - 1), 1.0, 1e-3);
+  EXPECT_NEAR(level(edge + ramp / 2 + 1), kPulseAmplitude, 1e-3);
+  EXPECT_NEAR(level(edge), (1 + kPulseAmplitude) / 2, 1e-3);
+  for (std::int64_t n = edge - ramp; n < edge + ramp; ++n) {
+    EXPECT_LE(level(n + 1), level(n) + 1e-4) << n;        // falls, never rises back
+    EXPECT_LT(level(n) - level(n + 1), 2.0 / ramp) << n;  // no step
+  }
+}
+
+TEST(CarrierSignal, AChangeWithinARampLeavesFromWhereTheEnvelopeStands) {
+  CarrierSignal signal(CarrierFormatFor(15500));
+  const int ramp = signal.ramp_samples();
+  signal.SetLevel(500, false);
+  signal.SetLevel(500 + ramp / 4, true);  // back up before the fall is done
+  const auto samples = Rendered(signal, 1000);
+  const double full = kFullAmplitude * 32767;
+  for (std::size_t n = 1; n < samples.size(); ++n) {
+    const double step = std::abs(std::abs(samples[n]) - std::abs(samples[n - 1])) / full;
+    EXPECT_LT(step, 2.0 / ramp) << n;
+  }
+  EXPECT_NEAR(std::abs(samples[999]) / full, 1.0, 1e-3);
+}
+
+// The stream is one signal however it is cut into renders: the phase and the
+// ramps carry over, also where a change falls on a boundary.
+TEST(CarrierSignal, RenderingInPiecesGivesTheSameStream) {
+  const CarrierFormat format = CarrierFormatFor(77500);
+  CarrierSignal whole(format);
+  CarrierSignal pieces(format);
+  for (CarrierSignal* s : {&whole, &pieces}) {
+    s->SetLevel(1000, false);
+    s->SetLevel(3001, true);
+  }
+  const auto expected = Rendered(whole, 5000);
+  std::vector<std::int16_t> got;
+  for (std::size_t size : {1u, 7u, 992u, 5u, 2000u, 1995u}) {
+    const auto piece = Rendered(pieces, size);
+    got.insert(got.end(), piece.begin(), piece.end());
+  }
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(pieces.next_sample(), 5000);
+}
+
+}  // namespace
+}  // namespace minutemark

@@ -1,0 +1,81 @@
+#!/bin/bash
+# The real binary with the sound outputs: setup failures, a fast run of two
+# minutes into a WAV whose frames are read back, and a few seconds at the
+# real rate ended with SIGTERM, after which the file must be valid and its
+# pulses one second apart.
+# Usage: wav_test.sh path/to/minutemark path/to/wav_frames
+set -euo pipefail
+
+binary=$(realpath "$1")
+frames=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+export TZ='CET-1CEST,M3.5.0,M10.5.0/3'
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# --- Setup failures: one line and the right status ------------------------------
+expect_error() {  # STATUS MESSAGE-START ARGS...
+  local want=$1 start=$2 status=0 message
+  shift 2
+  message=$("$binary" --no-screen "$@" 2>&1 </dev/null) || status=$?
+  [ "$status" = "$want" ] && [ "$(echo "$message" | wc -l)" = 1 ] &&
+    [[ "$message" == "$start"* ]] || fail "$*: status $status, '$message'"
+}
+expect_error 1 "minutemark: wav file /nonexistent-folder/x.wav: No such file or directory; " \
+  --output wav:/nonexistent-folder/x.wav
+expect_error 1 "minutemark: serial device /dev/null: Inappropriate ioctl for device; " \
+  --output serial:/dev/null
+expect_error 1 "minutemark: gpio chip nonexistent-chip: " --output gpio:nonexistent-chip:1
+expect_error 1 "minutemark: sound device nonexistent-pcm: " --output audio:nonexistent-pcm
+expect_error 2 "minutemark: --carrier needs --output audio" --carrier 15500 --output none
+expect_error 2 "minutemark: --fast " --fast --output audio
+
+# --- A fast run: the WAV follows the program's clock, not the wall clock ----------
+for carrier in 77500 15500; do
+  wav="$work/fast$carrier.wav"
+  "$binary" --no-screen --fast --start '2024-12-21 17:21:55' --minutes 2 --output "wav:$wav" \
+    --carrier "$carrier" >"$work/log" </dev/null || fail "fast run at $carrier Hz: status $?"
+  "$frames" "$wav" >"$work/frames" || fail "fast run at $carrier Hz: $(cat "$work/frames")"
+  for minute in 17:23 17:24; do
+    grep -q "^$minute 21.12.24 weekday 6 parity ok$" "$work/frames" ||
+      fail "fast run at $carrier Hz: no frame for $minute in: $(cat "$work/frames")"
+  done
+  grep -q ' 6.[5-8]. : 1$' "$work/frames" ||
+    fail "fast run at $carrier Hz: carrier levels: $(head -1 "$work/frames")"
+done
+
+# --- The real rate, ended with SIGTERM --------------------------------------------
+"$binary" --no-screen --start '2024-12-21 17:21:58' --output "wav:$work/real.wav" \
+  >/dev/null </dev/null &
+pid=$!
+sleep 7
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" = 0 ] || fail "real-rate run: status $status"
+# Each pulse: start and width in microseconds, and its bit; seconds 00 to 04
+# of a plain frame carry 0.
+"$frames" --pulses "$work/real.wav" >"$work/pulses" || fail "real-rate run: the WAV is not valid"
+awk '
+  NR > 5 { exit }
+  {
+    # A pulse lasts until the first hundredth that reaches its length.
+    if ($3 != 0 || $2 < 99000 || $2 > 112000) { printf "pulse %d lasts %d us\n", NR - 1, $2; bad = 1 }
+    if (NR > 1 && ($1 - last < 995000 || $1 - last > 1005000)) {
+      printf "pulse %d starts %d us after the one before\n", NR - 1, $1 - last; bad = 1
+    }
+    last = $1
+  }
+  END { if (NR < 5) { print "only " NR " pulses"; bad = 1 }; exit bad }' "$work/pulses" ||
+  fail "real-rate run: the pulses do not keep the clock's pace"
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"

@@ -1,0 +1,168 @@
+#include "machine/ports/wav_output.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "carrier_envelope.h"
+#include "machine/frame_decode.h"
+#include "sim_helpers.h"
+#include "wav_reader.h"
+
+namespace minutemark {
+namespace {
+
+using testing::At;
+using testing::CarrierEdge;
+using testing::EnvelopeDetector;
+using testing::LittleEndian;
+using testing::ReadWav;
+using testing::WavFile;
+
+constexpr std::int64_t kSecond = 1'000'000;
+
+// A file in the test's temporary folder, removed afterwards.
+struct TempFile {
+  explicit TempFile(const std::string& name)
+      : path(std::filesystem::path(::testing::TempDir()) /
+             ("minutemark_" + std::to_string(::getpid()) + "_" + name)) {}
+  ~TempFile() { std::filesystem::remove(path); }
+  std::string path;
+};
+
+// The header's sizes as they stand, and the file's.
+bool SizesMatchTheFile(const std::string& path) {
+  unsigned char h[44];
+  std::ifstream in(path, std::ios::binary);
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  const auto size = std::filesystem::file_size(path);
+  return in.good() && LittleEndian(h + 4, 4) + 8 == size && LittleEndian(h + 40, 4) + 44 == size;
+}
+
+int EntryOfWidth(double micros) {
+  if (std::abs(micros - 100'000) < 20'000) return 0;
+  if (std::abs(micros - 200'000) < 20'000) return 1;
+  ADD_FAILURE() << "pulse of " << micros << " us";
+  return -1;
+}
+
+// Two minutes of the whole program, written to a WAV as it runs: the
+// envelope of the file gives back every write at its time and the frames.
+TEST(WavOutput, TwoMinutesOfARunCarryTheirFramesWithEdgesAtTheWritesTimes) {
+  TempFile file("run.wav");
+  SimulatedMachine machine({2024, 12, 21, 17, 21, 59});
+  const std::int64_t origin = machine.now();
+  auto wav = std::make_unique<WavOutput>(file.path, CarrierFormatFor(kDcf77CarrierHz), origin);
+  int valid_after_write = 0;
+  machine.OnPortWrite([&](const SimulatedMachine::PortEvent& e) {
+    wav->Write(e.address, e.value, e.micros);
+    valid_after_write += SizesMatchTheFile(file.path);
+  });
+  machine.RunUntil(At(2024, 12, 21, 17, 23, 59));
+  wav.reset();
+  const auto& log = machine.port_log();
+  ASSERT_EQ(log.size(), 4u * 59);
+  EXPECT_EQ(valid_after_write, static_cast<int>(log.size()));
+
+  WavFile read = ReadWav(file.path);
+  EXPECT_EQ(read.problem, "");
+  EXPECT_EQ(read.rate, 192000);
+  // The tail: a second past the last write.
+  EXPECT_EQ(read.data_bytes / 2, (log.back().micros - origin + kSecond) * 192000 / kSecond);
+  const std::vector<CarrierEdge> edges = read.detector.Edges();
+  ASSERT_EQ(edges.size(), log.size());
+  double worst = 0;
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    EXPECT_EQ(edges[i].rising, log[i].value == 3) << "write " << i;
+    const double error = edges[i].micros - static_cast<double>(log[i].micros - origin);
+    worst = std::max(worst, std::abs(error));
+  }
+  EXPECT_LT(worst, 1000.0);
+  RecordProperty("worst_edge_error_us", std::to_string(worst));
+  EXPECT_NEAR(read.detector.High() / read.detector.Low(), 1 / kPulseAmplitude,
+              0.1 / kPulseAmplitude);
+
+  for (int m = 0; m < 2; ++m) {
+    MinuteFrame frame{};
+    for (int i = 0; i < 59; ++i) {
+      const std::size_t fall = 2 * (59 * m + i);
+      frame[i] =
+          static_cast<std::int16_t>(EntryOfWidth(edges[fall + 1].micros - edges[fall].micros));
+    }
+    const DecodedFrame d = Decode(frame);
+    EXPECT_TRUE(d.parities_ok);
+    EXPECT_EQ(d.hour * 100 + d.minute, 1723 + m);
+    EXPECT_EQ(d.day * 100 + d.month, 2112);
+  }
+}
+
+// The file cannot go back: after a clock stepped back (here in the middle
+// of a pulse, which the program then ends at once) the edges go on from the
+// last one, keeping their spacing.
+TEST(WavOutput, AClockSteppedBackContinuesFromTheLastEdge) {
+  TempFile file("back.wav");
+  {
+    WavOutput wav(file.path, CarrierFormatFor(kDcf77CarrierHz), 0);
+    wav.Write(0x378, 0, 10 * kSecond);
+    wav.Write(0x378, 3, 5 * kSecond);
+    wav.Write(0x378, 0, 6 * kSecond);
+    wav.Write(0x378, 3, 6 * kSecond + 200'000);
+  }
+  WavFile read = ReadWav(file.path);
+  EXPECT_EQ(read.problem, "");
+  const auto edges = read.detector.Edges();
+  ASSERT_EQ(edges.size(), 2u);  // the pulse cut short has no length left
+  EXPECT_NEAR(edges[0].micros, 11e6, 100);
+  EXPECT_NEAR(edges[1].micros, 11.2e6, 100);
+  EXPECT_EQ(read.data_bytes / 2, 192000u * 122 / 10);
+}
+
+TEST(WavOutput, AFileThatCannotBeWrittenIsOneLineNamingItAndTheReason) {
+  struct Case {
+    std::string path, reason;
+  };
+  const Case cases[] = {
+      {"/nonexistent-folder/out.wav", "No such file or directory"},
+      {"/dev/full", "No space left on device"},
+  };
+  for (const Case& c : cases) {
+    try {
+      WavOutput wav(c.path, CarrierFormatFor(kDcf77CarrierHz), 0);
+      ADD_FAILURE() << c.path << " opened";
+    } catch (const std::runtime_error& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind("wav file " + c.path + ": " + c.reason + "; ", 0), 0u) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos);
+    }
+  }
+}
+
+TEST(WavOutput, AFullFileStopsWithAnErrorAndStaysValid) {
+  TempFile file("full.wav");
+  {
+    WavOutput wav(file.path, CarrierFormatFor(15500), 0, 1000);
+    wav.Write(0x378, 0, 1000);  // 48 samples: fits
+    try {
+      wav.Write(0x378, 3, kSecond);
+      ADD_FAILURE() << "no error";
+    } catch (const std::system_error& e) {
+      EXPECT_EQ(e.code().value(), EFBIG);
+      EXPECT_NE(std::string(e.what()).find("wav file " + file.path + " is full"),
+                std::string::npos);
+    }
+    EXPECT_THROW(wav.Write(0x378, 0, 2 * kSecond), std::system_error);
+  }
+  EXPECT_TRUE(SizesMatchTheFile(file.path));
+  EXPECT_EQ(std::filesystem::file_size(file.path), 1044u);
+}
+
+}  // namespace
+}  // namespace minutemark
