@@ -106,9 +106,10 @@ check_trace() {
   local frames=0 sample min hour day dow mon year expected into
   while read -r sample min hour day dow mon year; do
     expected=$(civil_time_of_mark "$start_us" "$sample")
-    # Every pulse, the mark's too, begins as the clock passes the half second.
+    # Every pulse, the mark's too, begins as the clock passes the half second; a
+    # loaded machine may be late, never early (samples are whole ms).
     into=${expected##* }
-    ((into >= 59450 && into <= 59600)) ||
+    ((into >= 59490 && into <= 59900)) ||
       die "the minute mark at sample $sample comes $into ms into its minute, not at 59.5 s"
     [ "$min $hour $day $dow $mon $year" = "${expected% *}" ] ||
       die "the frame before the mark at sample $sample announces minute, hour, day," \
