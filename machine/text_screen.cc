@@ -6,11 +6,18 @@ void TextScreen::Clear() {
   for (Row& r : cells_) r.fill(' ');
   row_ = 1;
   column_ = 1;
+  if (echo_ != nullptr) echo_->Cleared();
+  EchoCursor();
 }
 
 void TextScreen::MoveCursor(int row, int column) {
   row_ = row < 1 ? 1 : row > kRows ? kRows : row;
   column_ = column < 1 ? 1 : column > kColumns ? kColumns : column;
+  EchoCursor();
+}
+
+void TextScreen::EchoCursor() {
+  if (echo_ != nullptr) echo_->CursorMoved(row_, column_ > kColumns ? kColumns : column_);
 }
 
 void TextScreen::Put(char c) {
@@ -19,6 +26,7 @@ void TextScreen::Put(char c) {
     if (row_ < kRows) ++row_;
   }
   cells_[row_ - 1][column_ - 1] = c;
+  if (echo_ != nullptr) echo_->CellWritten(row_, column_, c);
   ++column_;
 }
 
@@ -41,9 +49,14 @@ void TextScreen::End(Ending ending) {
 void TextScreen::WriteText(TextView text, Ending ending) {
   for (char c : text) Put(c);
   End(ending);
+  EchoCursor();
 }
 
 void TextScreen::WriteNumber(std::int16_t value, Ending ending) {
+  WriteText(NumberText(value), ending);
+}
+
+FixedText<8> NumberText(std::int16_t value) {
   FixedText<8> text;  // sign, up to five digits, blank
   text.Append(value < 0 ? '-' : ' ');
   std::int32_t magnitude = value < 0 ? -static_cast<std::int32_t>(value) : value;
@@ -55,7 +68,7 @@ void TextScreen::WriteNumber(std::int16_t value, Ending ending) {
   } while (magnitude > 0);
   while (count > 0) text.Append(digits[--count]);
   text.Append(' ');
-  WriteText(text, ending);
+  return text;
 }
 
 }  // namespace minutemark

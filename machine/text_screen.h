@@ -11,13 +11,29 @@
 
 namespace minutemark {
 
+// A display that shows a TextScreen as it is written, cell by cell (the PC's
+// screen through the BIOS). Rows and columns count from 1.
+class ScreenEcho {
+ public:
+  virtual void Cleared() = 0;
+  virtual void CellWritten(int row, int column, char c) = 0;
+  virtual void CursorMoved(int row, int column) = 0;
+
+ protected:
+  ~ScreenEcho() = default;
+};
+
 class TextScreen {
  public:
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
   using Row = std::array<char, kColumns>;
 
-  TextScreen() { Clear(); }
+  // Starts blank with the cursor home; `echo`, if given, is told of every
+  // change from then on (not of this start: the display keeps what it shows).
+  explicit TextScreen(ScreenEcho* echo = nullptr) : echo_(echo) {
+    for (Row& r : cells_) r.fill(' ');
+  }
 
   void Clear();
   void MoveCursor(int row, int column);
@@ -33,10 +49,15 @@ class TextScreen {
  private:
   void Put(char c);
   void End(Ending ending);
+  void EchoCursor();
 
+  ScreenEcho* echo_;
   std::array<Row, kRows> cells_{};
   int row_ = 1;     // [1, kRows]
   int column_ = 1;  // [1, kColumns + 1]; past the last column the next character wraps
 };
+
+// " 12 ", "-3 ", " 0 ": the sign or a blank, the digits, one blank.
+FixedText<8> NumberText(std::int16_t value);
 
 }  // namespace minutemark

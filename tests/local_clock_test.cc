@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "scoped_zone.h"
+
 namespace minutemark {
 namespace {
 
@@ -15,23 +17,7 @@ constexpr char kCentralEurope[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 class LocalClockTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    if (tz != nullptr) saved_ = tz;
-    had_tz_ = tz != nullptr;
-    setenv("TZ", kCentralEurope, 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (had_tz_) {
-      setenv("TZ", saved_.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  std::string saved_;
-  bool had_tz_ = false;
+  testing::ScopedZone zone_{kCentralEurope};
 };
 
 // Microseconds since the epoch of a UTC moment.

@@ -5,30 +5,14 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "scoped_zone.h"
+
 namespace minutemark {
 namespace {
 
 class ZoneTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    if (tz != nullptr) saved_ = tz;
-    had_tz_ = tz != nullptr;
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (had_tz_) {
-      setenv("TZ", saved_.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::string saved_;
-  bool had_tz_ = false;
+  testing::ScopedZone zone_{"Europe/Berlin"};
 };
 
 constexpr std::int64_t kSecond = 1'000'000;

@@ -9,6 +9,7 @@
 #include "machine/dos/bios_screen.h"
 #include "machine/dos/dos_clock.h"
 #include "machine/machine_services.h"
+#include "machine/text_screen.h"
 
 namespace minutemark::dos {
 
@@ -23,7 +24,7 @@ enum class ClockSource {
 
 class DosMachine final : public MachineServices {
  public:
-  explicit DosMachine(ClockSource clock_source) : clock_source_(clock_source) {}
+  explicit DosMachine(ClockSource clock_source) : clock_source_(clock_source), screen_(&bios_) {}
 
   CommandText CommandWord() override;
   DateString DateText() override;
@@ -47,7 +48,8 @@ class DosMachine final : public MachineServices {
 
   ClockSource clock_source_;
   std::uint32_t last_millis_ = 0;
-  BiosScreen screen_;
+  BiosScreen bios_;
+  TextScreen screen_;  // the cursor rules; shown through bios_ as it is written
 };
 
 }  // namespace minutemark::dos
