@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <sstream>
 #include <vector>
 
+#include "tests/scoped_zone.h"
 #include "tests/temp_dir.h"
 
 namespace minutemark {
@@ -36,19 +35,7 @@ class RecordingOutput final : public PortOutput {
 
 class VcdTraceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) saved_tz_ = tz;
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (saved_tz_) {
-      setenv("TZ", saved_tz_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
+  testing::ScopedZone zone_{"Europe/Berlin"};
 
   std::unique_ptr<VcdTraceOutput> Open(const std::string& path) {
     return std::make_unique<VcdTraceOutput>(path, TraceOrigin{kStart, 0x378, "minutemark 9.9"},
@@ -60,9 +47,6 @@ class VcdTraceTest : public ::testing::Test {
   TempDir dir_;
   std::vector<PortWrite> writes_;
   bool destroyed_ = false;
-
- private:
-  std::optional<std::string> saved_tz_;
 };
 
 const char kHeader[] =
