@@ -6,13 +6,17 @@
 # same minutes in a moment, without a screen. sigrok's dcf77 decoder then
 # reads the trace, and each whole frame must announce the civil time of the
 # minute mark that follows it, a mark sent at 59.5 s of the clock.
-# Usage: sigrok_decode_test.sh path/to/minutemark [--fast]
+# A fast run may name its own start, length and frame kind; standard frames
+# must decode without a single warning.
+# Usage: sigrok_decode_test.sh path/to/minutemark [--fast [START MINUTES FRAME]]
 set -euo pipefail
 
 binary=$(realpath "$1")
 mode=${2:-}
 zone=Europe/Berlin
-start='2024-12-31 23:57:58'
+start=${3:-'2024-12-31 23:57:58'}
+minutes=${4:-3}
+frame=${5:-plain}
 # The first pulse goes out at 23:57:59.5; the decoder knows the bit numbers
 # from the first minute mark on (23:58:59.5), so two whole frames end with
 # the mark at 00:00:59.5 and the pulse after it: 183 s after the start.
@@ -102,6 +106,12 @@ check_trace() {
   for parity in 'Minute parity: OK' 'Hour parity: OK' 'Date parity: OK'; do
     grep -q "$parity" "$decoded" || die "no '$parity'"
   done
+  # The decoder's warnings read "... != ..." or "... invalid ..."; a plain
+  # frame draws "Start of encoded time != 1" by design, a standard one none.
+  if [ "$frame" = standard ] && grep -qE '!=|nvalid' "$decoded"; then
+    grep -E '!=|nvalid' "$decoded" | sort | uniq -c | head -5
+    die "the decoder warns about standard frames"
+  fi
 
   local frames=0 sample min hour day dow mon year expected into
   while read -r sample min hour day dow mon year; do
@@ -116,7 +126,14 @@ check_trace() {
         "weekday, month, year '$min $hour $day $dow $mon $year'; the mark is at '${expected% *}'"
     frames=$((frames + 1))
   done < <(whole_frames "$decoded")
-  ((frames >= 2)) || die "$frames whole frame(s) decoded, 2 expected; decoder said:
+  # A real-time run may hold more whole frames than two; a fast one holds
+  # exactly one per minute after the first.
+  local wanted=2 enough=$((frames >= 2))
+  if [ "$mode" = --fast ]; then
+    wanted=$((minutes - 1))
+    enough=$((frames == wanted))
+  fi
+  ((enough)) || die "$frames whole frame(s) decoded, $wanted expected; decoder said:
 $(grep -v ' Bit \| bit ' "$decoded" | head -40)"
   echo "$frames whole frames decoded, each announcing its minute mark"
 }
@@ -142,9 +159,10 @@ run_in_terminal() {
 
 run_fast() {
   local status=0
-  # Three minutes from the start: the last closes the second whole frame.
-  TZ=$zone "$binary" --output none --no-screen --fast --start "$start" --minutes 3 \
-    --trace "$trace" >"$work/log" 2>&1 || status=$?
+  # The decoder counts bits from the first minute mark on, so N minutes give
+  # N - 1 whole frames; three minutes from the start give two.
+  TZ=$zone "$binary" --output none --no-screen --fast --start "$start" --minutes "$minutes" \
+    --frame "$frame" --trace "$trace" >"$work/log" 2>&1 || status=$?
   [ "$status" = 0 ] || die "exit status $status: $(cat "$work/log")"
 }
 

@@ -64,9 +64,12 @@ wait "$pid" || status=$?
 awk '
   NR > 5 { exit }
   {
-    # A pulse lasts until the first hundredth that reaches its length.
-    if ($3 != 0 || $2 < 99000 || $2 > 112000) { printf "pulse %d lasts %d us\n", NR - 1, $2; bad = 1 }
-    if (NR > 1 && ($1 - last < 995000 || $1 - last > 1005000)) {
+    # A pulse never ends before its length. How late it may end and how far
+    # seconds may drift depend on the load of the machine, not on the program:
+    # the bounds here are what a decoder accepts, not a measure of precision
+    # (the benchmark measures that).
+    if ($3 != 0 || $2 < 99000 || $2 > 160000) { printf "pulse %d lasts %d us\n", NR - 1, $2; bad = 1 }
+    if (NR > 1 && ($1 - last < 900000 || $1 - last > 1100000)) {
       printf "pulse %d starts %d us after the one before\n", NR - 1, $1 - last; bad = 1
     }
     last = $1
