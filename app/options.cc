@@ -76,6 +76,7 @@ std::string ParseCarrier(const std::string& text, int& hz) {
 std::string CheckOutputOptions(const Options& o, bool carrier_given) {
   const std::string kind = SplitOutput(o.output).kind;
   if (o.active_low && kind != "gpio") return "--active-low needs --output gpio:CHIP:LINE";
+  if (!o.device.empty() && kind != "parport") return "--device needs --output parport";
   if (carrier_given && kind != "audio" && kind != "wav") {
     return "--carrier needs --output audio[:PCM] or wav:FILE";
   }

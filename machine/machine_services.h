@@ -43,7 +43,7 @@ class MachineServices {
   // per second, also across midnight (the time never reads 24:00:00).
   virtual DateString DateText() = 0;
   virtual TimeString TimeText() = 0;
-  // Seconds since midnight, unrounded, in hundredths; 0 again at midnight.
+  // Seconds since midnight, unrounded (hundredths or finer); 0 again at midnight.
   virtual float SecondsCounter() = 0;
   // The zone in force `minutes_ahead` whole minutes after the start of the
   // minute the clock (rounded as for TimeText) reads now. A machine that knows

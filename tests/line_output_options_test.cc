@@ -59,6 +59,7 @@ TEST(LineOutputOptions, BadValuesAndMisplacedOptionsNameTheCulprit) {
       {{"--output", "wav:x.wav", "--carrier"}, "'--carrier' needs a value"},
       {{"--carrier", "15500"}, "--carrier needs --output audio[:PCM] or wav:FILE"},
       {{"--output", "serial:/dev/ttyS0", "--active-low"}, "--active-low needs --output gpio"},
+      {{"--output", "none", "--device", "/dev/parport0"}, "--device needs --output parport"},
       {{"--fast", "--output", "audio:hw:0"}, "--fast cannot play on a sound card"},
   };
   for (const auto& [args, culprit] : cases) {

@@ -36,9 +36,9 @@ TEST(Options, WordsFormTheCommandTailInTheirOrderAroundOptions) {
 }
 
 TEST(Options, ValuesAndActions) {
-  ParsedOptions p = Parse({"--output", "none", "--trace", "out.vcd", "--device", "/dev/parport1"});
+  ParsedOptions p = Parse({"--trace", "out.vcd", "--device", "/dev/parport1"});
   EXPECT_EQ(p.error, "");
-  EXPECT_EQ(p.options.output, "none");
+  EXPECT_EQ(p.options.output, "parport");
   EXPECT_EQ(p.options.trace, "out.vcd");
   EXPECT_EQ(p.options.device, "/dev/parport1");
   EXPECT_EQ(Parse({}).options.output, "parport");
