@@ -11,11 +11,11 @@
 
 #include "machine/local_time.h"
 #include "machine/machine_services.h"
-#include "machine/text_screen.h"
+#include "machine/screen_model_services.h"
 
 namespace minutemark {
 
-class SimulatedMachine final : public MachineServices {
+class SimulatedMachine final : public ScreenModelServices {
  public:
   struct PortEvent {
     std::int64_t micros;  // virtual time of the write
@@ -57,7 +57,6 @@ class SimulatedMachine final : public MachineServices {
   RunResult RunUntil(std::int64_t until) { return RunFor(until - now_); }
 
   std::int64_t now() const { return now_; }
-  const TextScreen& screen() const { return screen_; }
   const std::vector<PortEvent>& port_log() const { return port_log_; }
   int keys_taken() const { return keys_taken_; }
 
@@ -67,12 +66,6 @@ class SimulatedMachine final : public MachineServices {
   float SecondsCounter() override;
   LocalZone ZoneAt(std::int16_t minutes_ahead) override;
   KeyText KeyPoll() override;
-  void ClearScreen() override { screen_.Clear(); }
-  void MoveCursor(int row, int column) override { screen_.MoveCursor(row, column); }
-  void WriteText(TextView text, Ending ending) override { screen_.WriteText(text, ending); }
-  void WriteNumber(std::int16_t value, Ending ending) override {
-    screen_.WriteNumber(value, ending);
-  }
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
   [[noreturn]] void EndProgram() override;
 
@@ -100,7 +93,6 @@ class SimulatedMachine final : public MachineServices {
   std::vector<ClockStep> clock_steps_;
   std::vector<ZoneChange> zone_changes_;
   int keys_taken_ = 0;
-  TextScreen screen_;
   std::vector<PortEvent> port_log_;
   std::function<void(const PortEvent&)> port_observer_;
 };

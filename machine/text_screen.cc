@@ -3,6 +3,7 @@
 namespace minutemark {
 
 void TextScreen::Clear() {
+  ++revision_;
   for (Row& r : cells_) r.fill(' ');
   row_ = 1;
   column_ = 1;
@@ -26,6 +27,7 @@ void TextScreen::Put(char c) {
     if (row_ < kRows) ++row_;
   }
   cells_[row_ - 1][column_ - 1] = c;
+  ++revision_;
   if (echo_ != nullptr) echo_->CellWritten(row_, column_, c);
   ++column_;
 }

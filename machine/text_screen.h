@@ -44,6 +44,8 @@ class TextScreen {
   const Row& row(int row) const { return cells_[row - 1]; }
   TextView RowText(int row) const { return TextView(cells_[row - 1].data(), kColumns); }
   int cursor_row() const { return row_; }
+  // Changes with every write or clear (it may wrap): a display redraws when it moved.
+  std::uint32_t revision() const { return revision_; }
   int cursor_column() const { return column_; }
 
  private:
@@ -53,6 +55,7 @@ class TextScreen {
 
   ScreenEcho* echo_;
   std::array<Row, kRows> cells_{};
+  std::uint32_t revision_ = 0;
   int row_ = 1;     // [1, kRows]
   int column_ = 1;  // [1, kColumns + 1]; past the last column the next character wraps
 };

@@ -55,7 +55,7 @@ void DosMachine::PortWrite(std::uint16_t address, std::uint8_t byte) { OutByte(a
 
 void DosMachine::EndProgram() {
   // The display stays as it is; DOS's prompt comes below its four rows.
-  screen_.MoveCursor(5, 1);
+  MoveCursor(5, 1);
   TerminateProgram(0);
 }
 

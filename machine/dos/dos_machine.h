@@ -9,7 +9,7 @@
 #include "machine/dos/bios_screen.h"
 #include "machine/dos/dos_clock.h"
 #include "machine/machine_services.h"
-#include "machine/text_screen.h"
+#include "machine/screen_model_services.h"
 
 namespace minutemark::dos {
 
@@ -22,9 +22,12 @@ enum class ClockSource {
   kTimerCounter,
 };
 
-class DosMachine final : public MachineServices {
+class DosMachine final : public ScreenModelServices {
  public:
-  explicit DosMachine(ClockSource clock_source) : clock_source_(clock_source), screen_(&bios_) {}
+  // The screen model shows itself through bios_; it tells it nothing before
+  // the first write, so bios_ may be built after it.
+  explicit DosMachine(ClockSource clock_source)
+      : ScreenModelServices(&bios_), clock_source_(clock_source) {}
 
   CommandText CommandWord() override;
   DateString DateText() override;
@@ -33,12 +36,6 @@ class DosMachine final : public MachineServices {
   // DOS keeps local time without zones: no offset, no summer time.
   LocalZone ZoneAt(std::int16_t) override { return {}; }
   KeyText KeyPoll() override;
-  void ClearScreen() override { screen_.Clear(); }
-  void MoveCursor(int row, int column) override { screen_.MoveCursor(row, column); }
-  void WriteText(TextView text, Ending ending) override { screen_.WriteText(text, ending); }
-  void WriteNumber(std::int16_t value, Ending ending) override {
-    screen_.WriteNumber(value, ending);
-  }
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
   [[noreturn]] void EndProgram() override;
 
@@ -49,7 +46,6 @@ class DosMachine final : public MachineServices {
   ClockSource clock_source_;
   std::uint32_t last_millis_ = 0;
   BiosScreen bios_;
-  TextScreen screen_;  // the cursor rules; shown through bios_ as it is written
 };
 
 }  // namespace minutemark::dos

@@ -68,23 +68,6 @@ KeyText LinuxMachine::KeyPoll() {
   return KeyText();
 }
 
-void LinuxMachine::ClearScreen() {
-  screen_.Clear();
-  changed_ = true;
-}
-
-void LinuxMachine::MoveCursor(int row, int column) { screen_.MoveCursor(row, column); }
-
-void LinuxMachine::WriteText(TextView text, Ending ending) {
-  screen_.WriteText(text, ending);
-  changed_ = true;
-}
-
-void LinuxMachine::WriteNumber(std::int16_t value, Ending ending) {
-  screen_.WriteNumber(value, ending);
-  changed_ = true;
-}
-
 void LinuxMachine::PortWrite(std::uint16_t address, std::uint8_t byte) {
   port_.Write(address, byte, clock_.NowMicros());
   if (++port_writes_ == settings_.end_after_port_writes) EndProgram();
@@ -96,9 +79,10 @@ void LinuxMachine::EndProgram() {
 }
 
 void LinuxMachine::DrawIfChanged() {
-  if (!changed_) return;
-  console_.Draw(screen_);
-  changed_ = false;
+  if (drawn_ && screen().revision() == drawn_revision_) return;
+  console_.Draw(screen());
+  drawn_revision_ = screen().revision();
+  drawn_ = true;
 }
 
 }  // namespace minutemark

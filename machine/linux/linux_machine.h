@@ -11,7 +11,7 @@
 #include "machine/linux/program_clock.h"
 #include "machine/machine_services.h"
 #include "machine/ports/port_output.h"
-#include "machine/text_screen.h"
+#include "machine/screen_model_services.h"
 
 namespace minutemark {
 
@@ -22,7 +22,7 @@ struct RunSettings {
   std::uint64_t end_after_port_writes = 0;
 };
 
-class LinuxMachine final : public MachineServices {
+class LinuxMachine final : public ScreenModelServices {
  public:
   // `command_tail`: the program's words that are not options, joined by one blank.
   LinuxMachine(ProgramClock& clock, Console& console, PortOutput& port, std::string command_tail,
@@ -40,10 +40,6 @@ class LinuxMachine final : public MachineServices {
   // Draws the screen if it changed, then waits for a key until the clock's
   // next hundredth: nothing the core looks at changes sooner.
   KeyText KeyPoll() override;
-  void ClearScreen() override;
-  void MoveCursor(int row, int column) override;
-  void WriteText(TextView text, Ending ending) override;
-  void WriteNumber(std::int16_t value, Ending ending) override;
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
   [[noreturn]] void EndProgram() override;
 
@@ -56,8 +52,8 @@ class LinuxMachine final : public MachineServices {
   std::string command_tail_;
   RunSettings settings_;
   std::uint64_t port_writes_ = 0;
-  TextScreen screen_;
-  bool changed_ = true;  // the screen may differ from what the console shows
+  std::uint32_t drawn_revision_ = 0;  // the screen's revision the console last showed
+  bool drawn_ = false;
 };
 
 }  // namespace minutemark
