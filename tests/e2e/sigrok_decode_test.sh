@@ -25,7 +25,8 @@ work=$(mktemp -d)
 socket="minutemark-sigrok-$$"
 trace="$work/trace.vcd"
 
-tm() { LC_ALL=C.UTF-8 tmux -u -L "$socket" -f /dev/null "$@"; }
+# shellcheck source=tmux_lib.sh
+source "$(dirname "$0")/tmux_lib.sh"
 cleanup() {
   tm kill-server 2>/dev/null || true
   rm -rf "$work"
@@ -41,15 +42,6 @@ die() {
   exit 1
 }
 
-# wait_file PATH SECONDS
-wait_file() {
-  local deadline=$((SECONDS + $2))
-  while ((SECONDS < deadline)); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # The mark's civil minute as "minute hour day weekday month year", then how
 # far into the clock's minute before it the mark came, in ms; from the sample

@@ -10,7 +10,8 @@ work=$(mktemp -d)
 socket="minutemark-e2e-$$"
 failures=0
 
-tm() { LC_ALL=C.UTF-8 tmux -u -L "$socket" -f /dev/null "$@"; }
+# shellcheck source=tmux_lib.sh
+source "$(dirname "$0")/tmux_lib.sh"
 cleanup() {
   tm kill-server 2>/dev/null || true
   rm -rf "$work"
@@ -37,15 +38,6 @@ wait_row() {
   return 1
 }
 
-# wait_file PATH SECONDS
-wait_file() {
-  local deadline=$((SECONDS + $2))
-  while ((SECONDS < deadline)); do
-    [ -s "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # --- The command line, without a terminal --------------------------------------
 "$binary" --help | grep -q '^Usage: minutemark' || fail "--help"

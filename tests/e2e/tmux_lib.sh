@@ -1,0 +1,14 @@
+# Shared by the end-to-end scripts that drive the real binary in tmux.
+# Set `socket` before use; every script gets its own tmux server.
+
+tm() { LC_ALL=C.UTF-8 tmux -u -L "$socket" -f /dev/null "$@"; }
+
+# wait_file PATH SECONDS: until the file exists and is not empty.
+wait_file() {
+  local deadline=$((SECONDS + $2))
+  while ((SECONDS < deadline)); do
+    [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
