@@ -15,6 +15,7 @@
 #include "machine/linux/linux_machine.h"
 #include "machine/linux/log_console.h"
 #include "machine/linux/program_clock.h"
+#include "machine/linux/realtime.h"
 #include "machine/linux/signals.h"
 #include "machine/linux/terminal.h"
 #include "machine/linux/time_control_clocks.h"
@@ -49,6 +50,10 @@ RunSettings SettingsOf(const Options& options) {
 
 int Transmit(const Options& options) {
   tzset();
+  if (options.realtime) {
+    const std::string refused = EnterRealtime();
+    if (!refused.empty()) PrintError(refused.c_str());
+  }
   SystemClock system_clock;
   const std::unique_ptr<ProgramClock> program_clock = MakeProgramClock(options, system_clock);
   ProgramClock& clock = *program_clock;

@@ -23,6 +23,7 @@ enum OptionId {
   kFast,
   kMinutes,
   kNoScreen,
+  kRealtime,
   kActiveLow = 1100,
   kCarrier,
 };
@@ -41,6 +42,7 @@ constexpr option kLongOptions[] = {
     {"no-screen", no_argument, nullptr, kNoScreen},
     {"active-low", no_argument, nullptr, kActiveLow},
     {"carrier", required_argument, nullptr, kCarrier},
+    {"realtime", no_argument, nullptr, kRealtime},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -172,6 +174,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       case kNoScreen:
         o.no_screen = true;
         break;
+      case kRealtime:
+        o.realtime = true;
+        break;
       case ':':
         parsed.error = "option '" + std::string(argv[optind - 1]) + "' needs a value";
         break;
@@ -183,6 +188,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   }
   parsed.error = CheckOutputOptions(o, carrier_given);
   if (!parsed.error.empty()) return parsed;
+  // A fast run never waits: in a real-time class it would hold a processor.
+  if (o.realtime && o.fast) {
+    parsed.error = "--realtime has no use with --fast, which never waits";
+    return parsed;
+  }
   // getopt_long has moved the words, in their order, behind the options.
   for (int i = optind; i < argc; ++i) {
     if (!o.command_tail.empty()) o.command_tail += ' ';
@@ -247,6 +257,9 @@ std::string HelpText() {
          "                   closes the last one (default: run until stopped)\n"
          "  --no-screen      no display and no keys: one line per minute on stdout (also\n"
          "                   when stdout is not a terminal); SIGINT or SIGTERM ends it\n"
+         "  --realtime       lock the program in memory and run it in the real-time\n"
+         "                   class SCHED_FIFO, so that edges keep time on a busy\n"
+         "                   machine (needs root; else a warning and a normal run)\n"
          "  -h, --help       show this text and exit\n"
          "  -V, --version    show the version and exit\n";
 }

@@ -22,6 +22,7 @@ struct Options {
   bool fast = false;                         // the clock jumps instead of waiting
   int minutes = 0;                           // end after this many whole minutes; 0: never
   bool no_screen = false;                    // one log line per minute instead of the display
+  bool realtime = false;                     // lock memory and ask for SCHED_FIFO
 
   // More outputs in `output`: serial:DEVICE, gpio:CHIP:LINE, audio[:PCM],
   // wav:FILE (see SplitOutput), and their options.

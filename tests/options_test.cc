@@ -42,6 +42,8 @@ TEST(Options, ValuesAndActions) {
   EXPECT_EQ(p.options.trace, "out.vcd");
   EXPECT_EQ(p.options.device, "/dev/parport1");
   EXPECT_EQ(Parse({}).options.output, "parport");
+  EXPECT_FALSE(Parse({}).options.realtime);
+  EXPECT_TRUE(Parse({"--realtime"}).options.realtime);
   EXPECT_EQ(Parse({"--help"}).options.action, Options::Action::kHelp);
   EXPECT_EQ(Parse({"-h"}).options.action, Options::Action::kHelp);
   EXPECT_EQ(Parse({"--version"}).options.action, Options::Action::kVersion);
@@ -68,11 +70,17 @@ TEST(Options, TimeControlAndRunShape) {
 
 TEST(Options, BadCommandLinesNameTheCulprit) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--bogus"}, "--bogus"},    {{"-x"}, "-x"},
-      {{"--output"}, "--output"},  {{"--output", "serial"}, "serial"},
-      {{"--frame", "dcf"}, "dcf"}, {{"--start", "tomorrow"}, "tomorrow"},
-      {{"--offset", "1h"}, "1h"},  {{"--minutes", "0"}, "0"},
-      {{"--minutes", "-3"}, "-3"}, {{"--minutes", "2.5"}, "2.5"},
+      {{"--bogus"}, "--bogus"},
+      {{"-x"}, "-x"},
+      {{"--output"}, "--output"},
+      {{"--output", "serial"}, "serial"},
+      {{"--frame", "dcf"}, "dcf"},
+      {{"--start", "tomorrow"}, "tomorrow"},
+      {{"--offset", "1h"}, "1h"},
+      {{"--minutes", "0"}, "0"},
+      {{"--minutes", "-3"}, "-3"},
+      {{"--minutes", "2.5"}, "2.5"},
+      {{"--fast", "--realtime"}, "--fast"},
   };
   for (const auto& [args, culprit] : cases) {
     const ParsedOptions p = Parse(args);
@@ -81,8 +89,9 @@ TEST(Options, BadCommandLinesNameTheCulprit) {
 }
 
 TEST(Options, HelpListsEveryOption) {
-  for (const char* name : {"--output", "--device", "--trace", "--frame", "--start", "--offset",
-                           "--fast", "--minutes", "--no-screen", "--help", "--version"}) {
+  for (const char* name :
+       {"--output", "--device", "--trace", "--frame", "--start", "--offset", "--fast", "--minutes",
+        "--no-screen", "--realtime", "--help", "--version"}) {
     EXPECT_NE(HelpText().find(name), std::string::npos) << name;
   }
 }
