@@ -1,12 +1,16 @@
 #!/bin/sh
 # Installs what minutemark needs on Debian 12: `deps.sh` to build and run it,
-# `deps.sh test` also for its tests. Uses sudo when not run as root.
+# `deps.sh test` also for its tests, `deps.sh bench` for bench/run.sh. Uses
+# sudo when not run as root.
 set -eu
 packages="cmake make g++ pkg-config libncurses-dev libgpiod-dev libasound2-dev"
 if [ "${1:-}" = test ]; then
   packages="$packages libgtest-dev libgmock-dev tmux faketime sigrok-cli tzdata"
   # MINUTEMK.COM (clang 16-bit mode, 32-bit C++ headers) and its tests in DOSBox and qemu.
   packages="$packages clang-14 g++-12-multilib dosbox xvfb xdotool qemu-system-x86"
+fi
+if [ "${1:-}" = bench ]; then
+  packages="$packages stress-ng"
 fi
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
