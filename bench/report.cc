@@ -59,10 +59,10 @@ void Fields(std::FILE* out, const char* prefix, const RunFigures& f) {
   std::fprintf(out,
                " %1$s.zero_min_us=%2$lld %1$s.zero_max_us=%3$lld %1$s.one_min_us=%4$lld"
                " %1$s.one_max_us=%5$lld %1$s.late_ticks=%6$zu %1$s.cpu_percent=%7$.4f"
-               " %1$s.max_rss_kib=%8$ld %1$s.wall_s=%9$.3f",
+               " %1$s.max_rss_kib=%8$ld %1$s.wall_s=%9$.3f %1$s.clock_apart_us=%10$lld",
                prefix, static_cast<long long>(e.zeros.min), static_cast<long long>(e.zeros.max),
                static_cast<long long>(e.ones.min), static_cast<long long>(e.ones.max), e.late_ticks,
-               f.cpu_percent, f.max_rss_kib, f.wall_seconds);
+               f.cpu_percent, f.max_rss_kib, f.wall_seconds, static_cast<long long>(e.clock_apart));
 }
 
 }  // namespace
