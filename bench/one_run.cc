@@ -64,19 +64,19 @@ bool ReadAll(int fd, void* data, std::size_t size) {
 
 // The child: the program on the Linux machine until the deadline, then its
 // figures down `fd`. Returns the child's exit status.
-int RunChild(const RunSettings& settings, int fd) {
-  if (settings.realtime) {
+int RunChild(const RunPlan& plan, int fd) {
+  if (plan.realtime) {
     const std::string refused = EnterRealtime();
     if (!refused.empty()) std::fprintf(stderr, "minutemark_bench: %s\n", refused.c_str());
   }
   // Two writes a second, and room for the odd extra.
-  RecordingPort port(static_cast<std::size_t>(settings.seconds) * 2 + 16);
+  RecordingPort port(static_cast<std::size_t>(plan.seconds) * 2 + 16);
   QuietConsole console;
   SystemClock system_clock;
   const std::int64_t start = system_clock.NowMicros();
   RunClock clock(
-      system_clock, start + settings.seconds * std::int64_t{1'000'000},
-      settings.mode == Mode::kProgram ? RunClock::Waits::kUntilDeadline : RunClock::Waits::kNever);
+      system_clock, start + plan.seconds * std::int64_t{1'000'000},
+      plan.mode == Mode::kProgram ? RunClock::Waits::kUntilDeadline : RunClock::Waits::kNever);
   ChildHeader header{};
   const std::int64_t cpu_before = CpuMicros();
   {
@@ -98,7 +98,7 @@ int RunChild(const RunSettings& settings, int fd) {
 
 }  // namespace
 
-RunFigures RunOnce(const RunSettings& settings) {
+RunFigures RunOnce(const RunPlan& plan) {
   RunFigures figures;
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) {
@@ -115,7 +115,7 @@ RunFigures RunOnce(const RunSettings& settings) {
   }
   if (child == 0) {
     close(pipe_fds[0]);
-    const int status = RunChild(settings, pipe_fds[1]);
+    const int status = RunChild(plan, pipe_fds[1]);
     std::fflush(nullptr);
     _exit(status);  // no destructors of the parent's objects in the child
   }

@@ -15,7 +15,7 @@ enum class Mode {
   kBaseline,  // the key poll never waits: the busy loop of the first design
 };
 
-struct RunSettings {
+struct RunPlan {
   Mode mode = Mode::kProgram;
   int seconds = 70;
   bool realtime = false;  // the run asks for what --realtime asks for
@@ -31,7 +31,7 @@ struct RunFigures {
   long max_rss_kib = 0;     // peak resident memory of the child
 };
 
-// Runs the program for `settings.seconds` and measures it. Blocks that long.
-RunFigures RunOnce(const RunSettings& settings);
+// Runs the program for `plan.seconds` and measures it. Blocks that long.
+RunFigures RunOnce(const RunPlan& plan);
 
 }  // namespace minutemark::bench
