@@ -10,11 +10,6 @@ namespace {
 constexpr std::int64_t kMicrosPerSecond = 1'000'000;
 constexpr std::int64_t kSecondsPerDay = 86'400;
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
 template <std::size_t N>
 void PutTwoDigits(FixedText<N>& text, int value) {
   text.Append(static_cast<char>('0' + value / 10 % 10));
@@ -63,18 +58,9 @@ std::int64_t RoundedSecond(std::int64_t micros) {
   return FloorDiv(FloorDiv(micros, 10'000) + 50, 100);
 }
 
-std::int64_t DaysFromCivil(int year, int month, int day) { return DayNumber(year, month, day); }
-
-void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
-  const CivilMinute m = CivilDayOf(static_cast<std::int32_t>(days));
-  year = m.year;
-  month = m.month;
-  day = m.day;
-}
-
 std::int64_t MicrosOf(const LocalDateTime& t) {
-  const std::int64_t seconds = DaysFromCivil(t.year, t.month, t.day) * kSecondsPerDay +
-                               (t.hour * 60 + t.minute) * 60 + t.second;
+  const std::int64_t seconds =
+      DayNumber(t.year, t.month, t.day) * kSecondsPerDay + (t.hour * 60 + t.minute) * 60 + t.second;
   return seconds * kMicrosPerSecond + t.hundredths * 10'000;
 }
 
@@ -82,7 +68,10 @@ LocalDateTime LocalDateTimeOf(std::int64_t micros) {
   LocalDateTime t;
   const std::int64_t seconds = FloorDiv(micros, kMicrosPerSecond);
   const std::int64_t days = FloorDiv(seconds, kSecondsPerDay);
-  CivilFromDays(days, t.year, t.month, t.day);
+  const CivilMinute date = CivilDayOf(static_cast<std::int32_t>(days));
+  t.year = date.year;
+  t.month = date.month;
+  t.day = date.day;
   const int second_of_day = static_cast<int>(seconds - days * kSecondsPerDay);
   t.hour = second_of_day / 3600;
   t.minute = second_of_day / 60 % 60;

@@ -30,9 +30,12 @@ float SecondsCounterOf(const LocalDateTime& t);
 // the next second. Floors, so it also holds before the scale's zero.
 std::int64_t RoundedSecond(std::int64_t micros);
 
-// Days since 1970-01-01 and back, proleptic Gregorian.
-std::int64_t DaysFromCivil(int year, int month, int day);
-void CivilFromDays(std::int64_t days, int& year, int& month, int& day);
+// a / b rounded toward minus infinity; b != 0. Times before the epoch (or a
+// scale's zero) still fall into the second, hundredth or day they belong to.
+constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
 
 // A local time counted in microseconds since 1970-01-01 00:00 on its own
 // scale, without zones: the simulated machine's clock and the tests' times.

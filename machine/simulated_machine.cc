@@ -75,7 +75,7 @@ TimeString SimulatedMachine::TimeText() { return TimeTextOf(Local(ReadClock(), t
 float SimulatedMachine::SecondsCounter() { return SecondsCounterOf(Local(ReadClock(), false)); }
 
 LocalZone SimulatedMachine::ZoneAt(std::int16_t minutes_ahead) {
-  const std::int64_t minute_start = RoundedSecond(now_) / 60 * 60'000'000;
+  const std::int64_t minute_start = FloorDiv(RoundedSecond(now_), 60) * 60'000'000;
   return ZoneOf(minute_start + minutes_ahead * 60'000'000LL);
 }
 

@@ -7,6 +7,7 @@
 #include "machine/command_word.h"
 #include "machine/linux/local_clock.h"
 #include "machine/linux/signals.h"
+#include "machine/local_time.h"
 
 namespace minutemark {
 namespace {
@@ -19,9 +20,7 @@ struct ProgramEnded {
 };
 
 std::int64_t NextHundredth(std::int64_t micros) {
-  std::int64_t tick = micros / kMicrosPerHundredth;
-  if (micros % kMicrosPerHundredth < 0) --tick;
-  return (tick + 1) * kMicrosPerHundredth;
+  return (FloorDiv(micros, kMicrosPerHundredth) + 1) * kMicrosPerHundredth;
 }
 
 }  // namespace

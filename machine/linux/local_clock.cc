@@ -7,15 +7,10 @@ namespace {
 
 constexpr std::int64_t kMicrosPerSecond = 1'000'000;
 
-std::int64_t FloorSecond(std::int64_t micros) {
-  const std::int64_t q = micros / kMicrosPerSecond;
-  return micros % kMicrosPerSecond < 0 ? q - 1 : q;
-}
-
 }  // namespace
 
 LocalDateTime LocalDateTimeAt(std::int64_t micros) {
-  const std::int64_t second = FloorSecond(micros);
+  const std::int64_t second = FloorDiv(micros, kMicrosPerSecond);
   const time_t t = static_cast<time_t>(second);
   tm local{};
   localtime_r(&t, &local);
@@ -44,7 +39,7 @@ LocalZone ZoneOfMinuteAt(std::int64_t micros, int minutes_ahead) {
   // Zones change on whole minutes of universal time, so the minute can be
   // counted on the epoch's scale.
   const std::int64_t second = RoundedSecond(micros);
-  const std::int64_t minute_start = (second - (second % 60 + 60) % 60) + 60LL * minutes_ahead;
+  const std::int64_t minute_start = (FloorDiv(second, 60) + minutes_ahead) * 60;
   const time_t t = static_cast<time_t>(minute_start);
   tm local{};
   localtime_r(&t, &local);

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "machine/local_time.h"
 #include "machine/ports/parport_lookup.h"
 
 namespace minutemark {
@@ -26,11 +27,6 @@ constexpr std::int64_t kLeastFinalHold = 100'000;  // us
 
 char LineId(int line) { return static_cast<char>('a' + line); }  // D0 'a' ... D7 'h'
 bool IsPulse(std::uint8_t level) { return (level & 1) == 0; }
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
 // "2024-12-31 23:57:58.000000 +0100", in the local zone (TZ).
 std::string LocalTimeText(std::int64_t micros) {
