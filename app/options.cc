@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/time_control.h"
-#include "machine/ports/carrier_signal.h"
+#include "machine/linux/ports/carrier_signal.h"
 
 namespace minutemark {
 namespace {

@@ -3,15 +3,15 @@
 #include <cerrno>
 #include <string>
 
-#include "machine/ports/audio_alsa.h"
-#include "machine/ports/audio_output.h"
-#include "machine/ports/carrier_signal.h"
-#include "machine/ports/gpio_output.h"
-#include "machine/ports/parport_lookup.h"
-#include "machine/ports/parport_output.h"
-#include "machine/ports/serial_output.h"
-#include "machine/ports/vcd_trace.h"
-#include "machine/ports/wav_output.h"
+#include "machine/linux/ports/audio_alsa.h"
+#include "machine/linux/ports/audio_output.h"
+#include "machine/linux/ports/carrier_signal.h"
+#include "machine/linux/ports/gpio_output.h"
+#include "machine/linux/ports/parport_lookup.h"
+#include "machine/linux/ports/parport_output.h"
+#include "machine/linux/ports/serial_output.h"
+#include "machine/linux/ports/vcd_trace.h"
+#include "machine/linux/ports/wav_output.h"
 
 namespace minutemark {
 namespace {

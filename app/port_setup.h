@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/options.h"
-#include "machine/ports/device_calls.h"
-#include "machine/ports/port_output.h"
+#include "machine/linux/ports/device_calls.h"
+#include "machine/linux/ports/port_output.h"
 
 namespace minutemark {
 

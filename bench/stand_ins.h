@@ -11,7 +11,7 @@
 #include "machine/linux/console.h"
 #include "machine/linux/key_reader.h"
 #include "machine/linux/program_clock.h"
-#include "machine/ports/port_output.h"
+#include "machine/linux/ports/port_output.h"
 
 namespace minutemark::bench {
 

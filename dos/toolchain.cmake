@@ -20,7 +20,7 @@ set(CMAKE_CXX_LINK_EXECUTABLE
 # No run-time library to link a test program against.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-# The start-up helpers of the tests (boot loader, screen dump) are assembly.
+# The DOS programs of the tests (boot loader, screen dump) are assembly.
 set(CMAKE_ASM_COMPILER ${MINUTEMARK_DOS_CXX})
 set(CMAKE_ASM_FLAGS_INIT "-m16")
 set(CMAKE_ASM_LINK_EXECUTABLE ${CMAKE_CXX_LINK_EXECUTABLE})

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/ports/device_calls.h"
+#include "machine/linux/ports/device_calls.h"
 
 namespace minutemark {
 

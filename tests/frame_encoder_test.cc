@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "machine/frame_decode.h"
-#include "machine/simulated_machine.h"
+#include "tests/support/frame_decode.h"
+#include "tests/support/simulated_machine.h"
 
 namespace minutemark {
 namespace {

@@ -1,9 +1,9 @@
-#include "machine/frame_log.h"
+#include "machine/linux/frame_log.h"
 
 #include <gtest/gtest.h>
 
 #include "encoder/frame_layout.h"
-#include "machine/frame_decode.h"
+#include "tests/support/frame_decode.h"
 
 namespace minutemark {
 namespace {

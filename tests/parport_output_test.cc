@@ -1,4 +1,4 @@
-#include "machine/ports/parport_output.h"
+#include "machine/linux/ports/parport_output.h"
 
 #include <gtest/gtest.h>
 

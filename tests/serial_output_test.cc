@@ -1,4 +1,4 @@
-#include "machine/ports/serial_output.h"
+#include "machine/linux/ports/serial_output.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>

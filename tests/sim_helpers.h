@@ -6,7 +6,7 @@
 
 #include "encoder/frame_layout.h"
 #include "machine/local_time.h"
-#include "machine/simulated_machine.h"
+#include "tests/support/simulated_machine.h"
 
 namespace minutemark::testing {
 

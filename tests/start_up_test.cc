@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "machine/frame_decode.h"
+#include "tests/support/frame_decode.h"
 #include "sim_helpers.h"
 
 namespace minutemark {

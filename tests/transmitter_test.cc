@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/frame_decode.h"
+#include "tests/support/frame_decode.h"
 #include "sim_helpers.h"
 
 namespace minutemark {

@@ -1,4 +1,4 @@
-#include "machine/ports/vcd_trace.h"
+#include "machine/linux/ports/vcd_trace.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/ports/audio_device.h"
+#include "machine/linux/ports/audio_device.h"
 
 namespace minutemark::testing {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/frame_decode.h"
+#include "tests/support/frame_decode.h"
 #include "wav_reader.h"
 
 namespace {

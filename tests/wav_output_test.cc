@@ -1,4 +1,4 @@
-#include "machine/ports/wav_output.h"
+#include "machine/linux/ports/wav_output.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "carrier_envelope.h"
-#include "machine/frame_decode.h"
+#include "tests/support/frame_decode.h"
 #include "sim_helpers.h"
 #include "wav_reader.h"
 

@@ -8,16 +8,12 @@
 #include "machine/linux/local_clock.h"
 #include "machine/linux/signals.h"
 #include "machine/local_time.h"
+#include "machine/program_ended.h"
 
 namespace minutemark {
 namespace {
 
 constexpr std::int64_t kMicrosPerHundredth = 10'000;
-
-// Unwinds the core's endless loops back to Run, through every destructor.
-struct ProgramEnded {
-  int exit_status;
-};
 
 std::int64_t NextHundredth(std::int64_t micros) {
   return (FloorDiv(micros, kMicrosPerHundredth) + 1) * kMicrosPerHundredth;

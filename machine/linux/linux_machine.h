@@ -10,7 +10,7 @@
 #include "machine/linux/console.h"
 #include "machine/linux/program_clock.h"
 #include "machine/machine_services.h"
-#include "machine/ports/port_output.h"
+#include "machine/linux/ports/port_output.h"
 #include "machine/screen_model_services.h"
 
 namespace minutemark {

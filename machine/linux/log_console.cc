@@ -1,6 +1,6 @@
 #include "machine/linux/log_console.h"
 
-#include "machine/frame_log.h"
+#include "machine/linux/frame_log.h"
 #include "machine/linux/local_clock.h"
 
 namespace minutemark {

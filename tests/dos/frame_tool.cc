@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "encoder/frame_encoder.h"
-#include "machine/frame_decode.h"
+#include "tests/support/frame_decode.h"
 #include "machine/local_time.h"
-#include "machine/simulated_machine.h"
+#include "tests/support/simulated_machine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "machine/ports/audio_stream.h"
+#include "machine/linux/ports/audio_stream.h"
 
 #include <cerrno>
 #include <chrono>

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "machine/ports/port_output.h"
-#include "machine/ports/serial_calls.h"
+#include "machine/linux/ports/port_output.h"
+#include "machine/linux/ports/serial_calls.h"
 
 namespace minutemark {
 

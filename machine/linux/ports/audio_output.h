@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "machine/ports/audio_stream.h"
-#include "machine/ports/port_output.h"
+#include "machine/linux/ports/audio_stream.h"
+#include "machine/linux/ports/port_output.h"
 
 namespace minutemark {
 

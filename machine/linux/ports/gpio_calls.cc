@@ -1,4 +1,4 @@
-#include "machine/ports/gpio_calls.h"
+#include "machine/linux/ports/gpio_calls.h"
 
 namespace minutemark {
 

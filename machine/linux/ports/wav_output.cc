@@ -1,4 +1,4 @@
-#include "machine/ports/wav_output.h"
+#include "machine/linux/ports/wav_output.h"
 
 #include <fcntl.h>
 #include <unistd.h>

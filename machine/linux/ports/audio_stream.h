@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/ports/audio_device.h"
-#include "machine/ports/audio_timeline.h"
-#include "machine/ports/carrier_signal.h"
+#include "machine/linux/ports/audio_device.h"
+#include "machine/linux/ports/audio_timeline.h"
+#include "machine/linux/ports/carrier_signal.h"
 
 namespace minutemark {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "machine/ports/port_output.h"
+#include "machine/linux/ports/port_output.h"
 
 namespace minutemark {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/ports/carrier_signal.h"
-#include "machine/ports/port_output.h"
+#include "machine/linux/ports/carrier_signal.h"
+#include "machine/linux/ports/port_output.h"
 
 namespace minutemark {
 

@@ -1,4 +1,4 @@
-#include "machine/ports/audio_alsa.h"
+#include "machine/linux/ports/audio_alsa.h"
 
 namespace minutemark {
 namespace {

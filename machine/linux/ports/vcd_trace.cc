@@ -1,4 +1,4 @@
-#include "machine/ports/vcd_trace.h"
+#include "machine/linux/ports/vcd_trace.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "machine/local_time.h"
-#include "machine/ports/parport_lookup.h"
+#include "machine/linux/ports/parport_lookup.h"
 
 namespace minutemark {
 namespace {

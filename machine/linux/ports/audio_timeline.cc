@@ -1,4 +1,4 @@
-#include "machine/ports/audio_timeline.h"
+#include "machine/linux/ports/audio_timeline.h"
 
 #include <cmath>
 

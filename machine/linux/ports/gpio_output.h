@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "machine/ports/gpio_calls.h"
-#include "machine/ports/port_output.h"
+#include "machine/linux/ports/gpio_calls.h"
+#include "machine/linux/ports/port_output.h"
 
 namespace minutemark {
 

@@ -1,4 +1,4 @@
-#include "machine/ports/audio_output.h"
+#include "machine/linux/ports/audio_output.h"
 
 #include <signal.h>
 

@@ -1,17 +1,14 @@
-#include "machine/simulated_machine.h"
+#include "tests/support/simulated_machine.h"
 
 #include <algorithm>
 
 #include "control/program.h"
 #include "machine/command_word.h"
+#include "machine/program_ended.h"
 
 namespace minutemark {
 namespace {
 
-// Unwinds the core's never-ending loops back to RunUntil.
-struct ProgramEnded {
-  int exit_status;
-};
 struct TimeLimitReached {};
 
 }  // namespace

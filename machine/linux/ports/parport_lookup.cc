@@ -1,4 +1,4 @@
-#include "machine/ports/parport_lookup.h"
+#include "machine/linux/ports/parport_lookup.h"
 
 #include <dirent.h>
 #include <fcntl.h>

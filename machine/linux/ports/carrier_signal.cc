@@ -1,4 +1,4 @@
-#include "machine/ports/carrier_signal.h"
+#include "machine/linux/ports/carrier_signal.h"
 
 #include <algorithm>
 #include <cmath>

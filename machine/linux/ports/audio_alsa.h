@@ -3,7 +3,7 @@
 
 #include <alsa/asoundlib.h>
 
-#include "machine/ports/audio_device.h"
+#include "machine/linux/ports/audio_device.h"
 
 namespace minutemark {
 

@@ -1,4 +1,4 @@
-#include "machine/ports/device_calls.h"
+#include "machine/linux/ports/device_calls.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>

@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
-#include "machine/ports/device_calls.h"
-#include "machine/ports/port_output.h"
+#include "machine/linux/ports/device_calls.h"
+#include "machine/linux/ports/port_output.h"
 
 namespace minutemark {
 

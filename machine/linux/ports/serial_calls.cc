@@ -1,4 +1,4 @@
-#include "machine/ports/serial_calls.h"
+#include "machine/linux/ports/serial_calls.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
