@@ -33,6 +33,10 @@ TEST_F(MsfEncoder, SendsTheKnownMinutes) {
       // naming Sun 2017-01-01 00:00 GMT, DUT1 of the minute sent (-0.4).
       {"2016-12-31 23:59", LeapSecondAt{2016, 12, +1}, -4,
        "M000000002 2220000000 0101110000 1000001000 0000000000 0000133331 0"},
+      // A second left out, never yet done: 59 seconds, second 16 gone; sent
+      // 00:59 BST naming Mon 2030-07-01 01:00 BST, DUT1 +0.5.
+      {"2030-06-30 23:59", LeapSecondAt{2030, 6, -1}, 5,
+       "M222220000 0000000011 0000001110 0000100100 0001000000 001331130"},
   };
   for (const Case& c : cases) {
     const MinuteShape minute = EncodeMsfMinute(FactsAt(c.sent, c.leap, c.dut1));
@@ -114,6 +118,7 @@ TEST_F(MsfEncoder, SendsDut1AndLeapSecondsInTheirPlaces) {
       // No warning before a leap second: the minutes around it are plain.
       {"2016-12-31 23:58", LeapSecondAt{2016, 12, +1}, -4, 60, -4, 23, 59},
       {"2016-12-31 23:59", LeapSecondAt{2016, 12, +1}, -4, 61, -4, 0, 0},
+      {"2016-12-31 23:59", LeapSecondAt{2016, 12, +1}, -8, 61, -8, 0, 0},  // B16 kept
       {"2017-01-01 00:00", LeapSecondAt{2016, 12, +1}, 6, 60, 6, 0, 1},
       // In summer time the leap minute is 00:59 BST.
       {"2015-06-30 23:59", LeapSecondAt{2015, 6, +1}, -3, 61, -3, 1, 0},

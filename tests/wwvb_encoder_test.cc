@@ -101,7 +101,7 @@ TEST_F(WwvbEncoder, SendsDut1AndTheLeapSecondOfTheMonth) {
   const Case cases[] = {
       {"2026-01-10 12:00", {}, 9, 60, 9, false},
       {"2026-01-10 12:00", {}, -9, 60, -9, false},
-      {"2026-01-10 12:00", {}, 0, 60, 0, false},  // sent as +0
+      {"2026-01-10 12:00", {}, 0, 60, 0, false},
       {"2026-01-10 12:00", {}, -15, 60, -9, false},
       // The warning holds through the month that ends with the leap second.
       {"2016-11-30 23:59", end_of_2016, -4, 60, -4, false},
@@ -118,6 +118,7 @@ TEST_F(WwvbEncoder, SendsDut1AndTheLeapSecondOfTheMonth) {
     EXPECT_TRUE(r.ok) << c.minute << " " << r.symbols;
     EXPECT_EQ(minute.length, c.length) << c.minute;
     EXPECT_EQ(r.dut1_tenths, c.dut1_read) << c.minute << " " << c.dut1;
+    EXPECT_EQ(r.dut1_positive, c.dut1_read >= 0) << c.minute << " " << c.dut1;  // 0 as +0
     EXPECT_EQ(r.leap_second_warning, c.warning) << c.minute;
   }
 }

@@ -16,6 +16,7 @@ struct WwvbReading {
   bool ok = false;      // every second read, markers and spare zeros right, DUT1 sign well formed
   int minute = 0, hour = 0, day_of_year = 0, year = 0;
   int dut1_tenths = 0;
+  bool dut1_positive = false;  // the sign bits, which also mark a DUT1 of 0
   bool leap_year = false, leap_second_warning = false;
   bool dst_57 = false, dst_58 = false;
 };
@@ -60,6 +61,7 @@ inline WwvbReading ReadWwvb(const MinuteShape& minute) {
   ok = ok && (positive || negative);
   const int size = field({40, 41, 42, 43}, {8, 4, 2, 1});
   r.dut1_tenths = negative ? -size : size;
+  r.dut1_positive = positive;
   r.leap_year = bit(55);
   r.leap_second_warning = bit(56);
   r.dst_57 = bit(57);
