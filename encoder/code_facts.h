@@ -43,14 +43,6 @@ struct CodeFacts {
   std::int8_t dut1_tenths = 0;
 };
 
-// The carrier a code is sent on, for the outputs that make one (sound, WAV).
-struct CodeCarrier {
-  std::int32_t frequency_hz = 0;
-  float reduced_amplitude = 0;  // [0, 1] of the full amplitude while reduced
-};
-
-inline constexpr CodeCarrier kDcf77Carrier{77500, 0.15f};  // PTB: about 15 %
-
 // True when the leap second falls in the last minute of the UTC month that
 // `utc` lies in, and `utc` is not past that minute.
 constexpr bool LeapSecondEndsThisMonth(const CivilMinute& utc, const LeapSecondDue& leap) {

@@ -3,6 +3,7 @@
 // 500 ms (1) or 200 ms (a marker) until the next second begins.
 #pragma once
 
+#include "encoder/code_carrier.h"
 #include "encoder/code_facts.h"
 #include "encoder/minute_shape.h"
 

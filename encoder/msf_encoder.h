@@ -3,6 +3,7 @@
 // second 0 is off for 500 ms, the minute mark.
 #pragma once
 
+#include "encoder/code_carrier.h"
 #include "encoder/code_facts.h"
 #include "encoder/minute_shape.h"
 

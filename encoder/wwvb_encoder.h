@@ -2,6 +2,7 @@
 // carrier reduced, for 200 ms (0), 500 ms (1) or 800 ms (a marker).
 #pragma once
 
+#include "encoder/code_carrier.h"
 #include "encoder/code_facts.h"
 #include "encoder/minute_shape.h"
 
