@@ -91,8 +91,9 @@ bool StretchReductions(MinuteShape& minute, int ms) {
   for (std::size_t i = 0; i < row.size(); ++i) {
     Reduction& r = row[i];
     if (r.end_fixed) continue;
-    const int next_start = i + 1 < row.size() ? row[i + 1].start : minute.length * kMsPerSecond;
-    const int highest = std::min(next_start - 1, ReachOf(minute, r).highest);
+    // Short of the next reduction, or at most to the minute's end.
+    const int next = i + 1 < row.size() ? row[i + 1].start - 1 : minute.length * kMsPerSecond;
+    const int highest = std::min(next, ReachOf(minute, r).highest);
     r.end = std::clamp(r.end + ms, r.start + 1, std::max(r.start + 1, highest));
   }
   return Rebuild(minute, row);
