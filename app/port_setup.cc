@@ -1,6 +1,5 @@
 #include "app/port_setup.h"
 
-#include <cerrno>
 #include <string>
 
 #include "machine/linux/ports/audio_alsa.h"
@@ -19,35 +18,6 @@ namespace {
 constexpr const char kWayOut[] =
     "; name the device with --device PATH, or run without a port: --output none";
 
-// What usually lies behind a failure of ppdev, for the error line.
-std::string Advice(ParportError::Step step, int error) {
-  if (step == ParportError::Step::kOpen) {
-    switch (error) {
-      case ENOENT:
-        return " (load the driver: modprobe ppdev)";
-      case EACCES:
-      case EPERM:
-        return " (join group lp: adduser $USER lp, then log in again)";
-      case ENXIO:
-      case ENODEV:
-        return " (no port behind this node)";
-      default:
-        return "";
-    }
-  }
-  switch (error) {
-    case ENXIO:
-    case EBUSY:
-      return " (another program or driver has the port; unload the printer driver:"
-             " modprobe -r lp)";
-    case ENOTTY:
-    case EINVAL:
-      return " (not a ppdev parallel port node)";
-    default:
-      return "";
-  }
-}
-
 std::unique_ptr<PortOutput> OpenParport(const Options& options, std::uint16_t address,
                                         const PortEnvironment& environment) {
   std::string device = options.device;
@@ -59,14 +29,12 @@ std::unique_ptr<PortOutput> OpenParport(const Options& options, std::uint16_t ad
                        kWayOut);
     }
     device = found.device;
-    which = " (the port at " + HexAddress(address) + ")";
+    which = "the port at " + HexAddress(address);
   }
   try {
-    return std::make_unique<ParportOutput>(*environment.device_calls, device);
+    return std::make_unique<ParportOutput>(*environment.system_calls, device, which);
   } catch (const ParportError& e) {
-    const std::string action = e.step() == ParportError::Step::kOpen ? "open " : "claim ";
-    throw SetupError("cannot " + action + device + which + ": " + e.code().message() +
-                     Advice(e.step(), e.code().value()) + kWayOut);
+    throw SetupError(e.what() + std::string(kWayOut));
   }
 }
 

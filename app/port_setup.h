@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/options.h"
-#include "machine/linux/ports/device_calls.h"
 #include "machine/linux/ports/port_output.h"
+#include "machine/linux/system/system_calls.h"
 
 namespace minutemark {
 
@@ -23,7 +23,7 @@ class SetupError : public std::runtime_error {
 // tests put a small tree and recording calls here.
 struct PortEnvironment {
   std::string proc_root = "/proc";
-  DeviceCalls* device_calls = &SystemDeviceCalls();
+  SystemCalls* system_calls = &RealSystemCalls();
 };
 
 // `address` is the data register the command word chose; `start_micros` the

@@ -1,16 +1,15 @@
 #include "machine/linux/ports/vcd_trace.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 #include <utility>
 
-#include "machine/local_time.h"
 #include "machine/linux/ports/parport_lookup.h"
+#include "machine/linux/system/system_error.h"
+#include "machine/local_time.h"
 
 namespace minutemark {
 namespace {
@@ -94,16 +93,12 @@ VcdTraceOutput::VcdTraceOutput(const std::string& path, const TraceOrigin& origi
       start_micros_(origin.start_micros),
       shown_level_(kAssumedLevel),
       last_record_steady_(SteadyNow()) {
-  fd_ = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    throw std::system_error(errno, std::generic_category(), "cannot create trace file " + path);
+  fd_ = UniqueFd(::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666));
+  if (!fd_) {
+    const int error = errno;
+    throw SystemError(error, "cannot create trace file " + path);
   }
-  try {
-    Append(Header(origin));
-  } catch (...) {
-    ::close(fd_);
-    throw;
-  }
+  Append(Header(origin));
 }
 
 VcdTraceOutput::~VcdTraceOutput() {
@@ -118,7 +113,6 @@ VcdTraceOutput::~VcdTraceOutput() {
   } catch (const std::system_error&) {
     // The trace stays whole without its end stamp.
   }
-  ::close(fd_);
 }
 
 void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) {
@@ -148,14 +142,8 @@ void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64
 }
 
 void VcdTraceOutput::Append(const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t wrote = ::write(fd_, text.data() + done, text.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) {
-      throw std::system_error(errno, std::generic_category(), "cannot write trace file " + path_);
-    }
-    done += static_cast<std::size_t>(wrote);
+  if (const int error = WriteAll(fd_.get(), text.data(), text.size()); error != 0) {
+    throw SystemError(error, "cannot write trace file " + path_);
   }
 }
 
