@@ -64,13 +64,7 @@ WavOutput::~WavOutput() {
 }
 
 std::int64_t WavOutput::SampleOf(std::int64_t micros) const {
-  // In whole seconds and the rest, so that no product overflows.
-  const std::int64_t since = micros - origin_;
-  const std::int64_t rate = signal_.format().sample_rate;
-  std::int64_t seconds = since / 1'000'000;
-  std::int64_t rest = since % 1'000'000;
-  if (rest < 0) rest += 1'000'000, --seconds;
-  return seconds * rate + (rest * rate + 500'000) / 1'000'000 + shift_;
+  return SamplesOf(micros - origin_, signal_.format().sample_rate) + shift_;
 }
 
 void WavOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t micros) {
