@@ -1,7 +1,9 @@
 // How a Linux run is steered: the clocks of --start/--offset and --fast, the
 // minute limit, the frame kind and the headless log.
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -78,7 +80,7 @@ class HeadlessRunTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessRunTest, MinuteLimitEndsJustAfterTheMarkWithTheLineAtRest) {
-  LogConsole console(log_, clock_);
+  LogConsole console(log_, stderr, clock_);
   RunSettings settings;
   settings.end_after_port_writes = 118 * 2 + 2;  // two minutes and the mark after them
   LinuxMachine machine(clock_, console, port_, "", settings);
@@ -97,7 +99,7 @@ TEST_F(HeadlessRunTest, MinuteLimitEndsJustAfterTheMarkWithTheLineAtRest) {
 }
 
 TEST_F(HeadlessRunTest, StandardFramesCarryTheStartAndZoneBits) {
-  LogConsole console(log_, clock_);
+  LogConsole console(log_, stderr, clock_);
   RunSettings settings;
   settings.frame_kind = FrameKind::kStandard;
   settings.end_after_port_writes = 2;
@@ -107,6 +109,70 @@ TEST_F(HeadlessRunTest, StandardFramesCarryTheStartAndZoneBits) {
   ASSERT_EQ(lines.size(), 1u);
   // UTC keeps no summer time: entry 18 (standard time) and entry 20 are set.
   EXPECT_EQ(lines[0].substr(0, 21 + 21), "2024-12-21 17:23 CET 000000000000000000101");
+}
+
+// A stream whose first `failures` writes fail as on a full disk; what the
+// later ones write is kept.
+class FailingStream {
+ public:
+  explicit FailingStream(int failures) : failures_(failures) {
+    stream_ = fopencookie(this, "w", {nullptr, &FailingStream::Take, nullptr, nullptr});
+  }
+  ~FailingStream() { std::fclose(stream_); }
+  std::FILE* get() const { return stream_; }
+  const std::string& written() const { return written_; }
+
+ private:
+  static ssize_t Take(void* cookie, const char* data, size_t size) {
+    auto* self = static_cast<FailingStream*>(cookie);
+    if (self->failures_ > 0) {
+      --self->failures_;
+      errno = ENOSPC;
+      return -1;
+    }
+    self->written_.append(data, size);
+    return static_cast<ssize_t>(size);
+  }
+
+  int failures_;
+  std::string written_;
+  std::FILE* stream_;
+};
+
+TEST_F(HeadlessRunTest, ALogThatCannotBeWrittenIsToldOnceAndThePulsesGoOn) {
+  struct Case {
+    int failing_writes;
+    std::size_t lines_kept;  // of the four a three-minute run logs
+  };
+  for (const Case c : {Case{1'000, 0}, Case{1, 3}}) {
+    SCOPED_TRACE(c.failing_writes);
+    FailingStream log(c.failing_writes);
+    char* report_text = nullptr;
+    std::size_t report_size = 0;
+    std::FILE* report = open_memstream(&report_text, &report_size);
+    ASSERT_NE(report, nullptr);
+    FastClock clock(kStart);
+    RecordingPort port;
+    LogConsole console(log.get(), report, clock);
+    RunSettings settings;
+    settings.end_after_port_writes = 118 * 3 + 2;
+    LinuxMachine machine(clock, console, port, "", settings);
+
+    EXPECT_EQ(machine.Run(), 0);
+    EXPECT_EQ(port.writes.size(), 118u * 3 + 2);
+    std::fclose(report);
+    EXPECT_EQ(std::string(report_text, report_size),
+              "minutemark: cannot write the log: No space left on device; the pulses go on "
+              "without it\n");
+    std::free(report_text);
+    // Once the stream takes writes again, the lines after the lost ones
+    // arrive whole.
+    const std::string& kept = log.written();
+    EXPECT_EQ(kept.size(), c.lines_kept * 77);  // 16 + blank + 59 digits + newline
+    if (c.lines_kept > 0) {
+      EXPECT_EQ(kept.substr(0, 17), "2024-12-21 17:24 ");
+    }
+  }
 }
 
 }  // namespace
