@@ -130,6 +130,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         break;
       case kTrace:
         o.trace = optarg;
+        if (o.trace.empty()) parsed.error = "--trace needs a file name, not ''";
         break;
       case kActiveLow:
         o.active_low = true;
@@ -151,14 +152,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         o.start_micros = ParseLocalTime(optarg);
         if (!o.start_micros) {
           parsed.error = "--start '" + std::string(optarg) +
-                         "' is not a local time YYYY-MM-DD HH:MM:SS of this zone";
+                         "' is not a local time YYYY-MM-DD HH:MM:SS of this zone, years 0001 to "
+                         "9999";
         }
         break;
       case kOffset:
         if (auto offset = ParseOffset(optarg)) {
           o.offset_micros = *offset;
+        } else if (!IsPlainDecimal(optarg)) {
+          parsed.error = "--offset '" + std::string(optarg) +
+                         "' is not a plain decimal number of seconds, such as -0.5 or 3600";
         } else {
-          parsed.error = "--offset '" + std::string(optarg) + "' is not a number of seconds";
+          parsed.error = "--offset '" + std::string(optarg) + "' is out of range: at most " +
+                         std::to_string(kLongestOffsetSeconds) + " seconds (366 days) either way";
         }
         break;
       case kFast:
@@ -248,9 +254,11 @@ std::string HelpText() {
          "                   start bit 20, CET/CEST bits 17/18 and the change bit 16)\n"
          "  --start 'YYYY-MM-DD HH:MM:SS'\n"
          "                   start the clock at this local time, running at the real rate\n"
-         "  --offset SECONDS shift the clock (fractional, either sign; default 0); each\n"
-         "                   pulse begins half a second before the clock's whole second,\n"
-         "                   so --offset -0.5 puts them on the system clock's seconds\n"
+         "                   (years 0001-9999; a run ends with status 1 at 10000-01-01)\n"
+         "  --offset SECONDS shift the clock (a plain decimal number, either sign, at most\n"
+         "                   366 days; default 0); each pulse begins half a second before\n"
+         "                   the clock's whole second, so --offset -0.5 puts them on the\n"
+         "                   system clock's seconds\n"
          "  --fast           never wait: the clock jumps ahead whenever the program would\n"
          "                   wait (for traces and test signals; use with --start, --trace)\n"
          "  --minutes N      end after N whole minutes, just after the minute mark that\n"

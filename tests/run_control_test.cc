@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,42 @@ TEST_F(HeadlessRunTest, StandardFramesCarryTheStartAndZoneBits) {
   ASSERT_EQ(lines.size(), 1u);
   // UTC keeps no summer time: entry 18 (standard time) and entry 20 are set.
   EXPECT_EQ(lines[0].substr(0, 21 + 21), "2024-12-21 17:23 CET 000000000000000000101");
+}
+
+TEST_F(HeadlessRunTest, AClockOutsideTheYears0001To9999EndsTheRunWithAnError) {
+  struct Case {
+    std::int64_t start;  // UTC
+    const char* error;
+    std::size_t port_writes;
+  };
+  const Case cases[] = {
+      // 9999-12-31 23:58:00: the minute that announces 10000-01-01 00:00
+      // and the mark that closes it, but no date of the year 10000.
+      {253402300680 * kSecond, "the clock has reached 10000-01-01 00:00:00; dates end with 9999",
+       120},
+      // 0000-12-31 23:59:00: not a single pulse.
+      {-62135596860 * kSecond, "the clock is before 0001-01-01 00:00:00; dates begin with 0001", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    FastClock clock(c.start);
+    RecordingPort port;
+    LogConsole console(log_, stderr, clock);
+    RunSettings settings;
+    settings.end_after_port_writes = 118 * 3;  // well beyond the year's end
+    LinuxMachine machine(clock, console, port, "", settings);
+    try {
+      machine.Run();
+      ADD_FAILURE() << "the run went on into the year 10000 or 0";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+    ASSERT_EQ(port.writes.size(), c.port_writes);
+    if (c.port_writes > 0) {
+      EXPECT_EQ(port.writes.back().second, 3);                              // the line at rest
+      EXPECT_EQ(port.writes[118].first, 253402300800 * kSecond - 500'000);  // the mark
+    }
+  }
 }
 
 // A stream whose first `failures` writes fail as on a full disk; what the
