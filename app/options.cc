@@ -98,13 +98,26 @@ std::string ApplyStart(Reading& r, const char* value) {
   r.options.start_micros = ParseLocalTime(value);
   if (r.options.start_micros) return "";
   return "--start '" + std::string(value) +
-         "' is not a local time YYYY-MM-DD HH:MM:SS of this zone";
+         "' is not a local time YYYY-MM-DD HH:MM:SS of this zone, years 0001 to 9999";
 }
 
 std::string ApplyOffset(Reading& r, const char* value) {
   const std::optional<std::int64_t> offset = ParseOffset(value);
-  if (!offset) return "--offset '" + std::string(value) + "' is not a number of seconds";
-  r.options.offset_micros = *offset;
+  if (offset) {
+    r.options.offset_micros = *offset;
+    return "";
+  }
+  if (!IsPlainDecimal(value)) {
+    return "--offset '" + std::string(value) +
+           "' is not a plain decimal number of seconds, such as -0.5 or 3600";
+  }
+  return "--offset '" + std::string(value) + "' is out of range: at most " +
+         std::to_string(kLongestOffsetSeconds) + " seconds (366 days) either way";
+}
+
+std::string ApplyTrace(Reading& r, const char* value) {
+  r.options.trace = value;
+  if (r.options.trace.empty()) return "--trace needs a file name, not ''";
   return "";
 }
 
@@ -140,7 +153,7 @@ constexpr OptionSpec kOptionSpecs[] = {
              "at 48 kHz whose fifth harmonic the receiver hears"},
     {.name = "trace",
      .value = "FILE",
-     .apply = Keep<&Options::trace>,
+     .apply = ApplyTrace,
      .help = "record every port write as a Value Change Dump in FILE"},
     {.name = "frame",
      .value = "KIND",
@@ -150,11 +163,13 @@ constexpr OptionSpec kOptionSpecs[] = {
     {.name = "start",
      .value = "'YYYY-MM-DD HH:MM:SS'",
      .apply = ApplyStart,
-     .help = "start the clock at this local time, running at the real rate"},
+     .help = "start the clock at this local time, running at the real rate (years 0001-9999; a "
+             "run ends with status 1 at 10000-01-01)"},
     {.name = "offset",
      .value = "SECONDS",
      .apply = ApplyOffset,
-     .help = "shift the clock (fractional, either sign; default 0); each pulse begins half a "
+     .help = "shift the clock (a plain decimal number, either sign, at most 366 days; default 0); "
+             "each pulse begins half a "
              "second before the clock's whole second, so --offset -0.5 puts them on the system "
              "clock's seconds"},
     {.name = "fast",

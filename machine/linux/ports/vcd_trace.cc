@@ -27,6 +27,15 @@ constexpr std::int64_t kLeastFinalHold = 100'000;  // us
 char LineId(int line) { return static_cast<char>('a' + line); }  // D0 'a' ... D7 'h'
 bool IsPulse(std::uint8_t level) { return (level & 1) == 0; }
 
+// "#<time>\n", built by appending: a text put in front of a number's string
+// makes GCC see an overlapping copy of unbounded length (-Wrestrict at -O3).
+std::string TimeStamp(std::int64_t time) {
+  std::string stamp(1, '#');
+  stamp += std::to_string(time);
+  stamp += '\n';
+  return stamp;
+}
+
 // "2024-12-31 23:57:58.000000 +0100", in the local zone (TZ).
 std::string LocalTimeText(std::int64_t micros) {
   const std::time_t seconds = static_cast<std::time_t>(FloorDiv(micros, 1'000'000));
@@ -109,7 +118,7 @@ VcdTraceOutput::~VcdTraceOutput() {
   const std::int64_t since = MicrosBetween(last_record_steady_, SteadyNow());
   const std::int64_t end = last_time_ + std::max(since, kLeastFinalHold);
   try {
-    Append("#" + std::to_string(end) + "\n");
+    Append(TimeStamp(end));
   } catch (const std::system_error&) {
     // The trace stays whole without its end stamp.
   }
@@ -118,7 +127,7 @@ VcdTraceOutput::~VcdTraceOutput() {
 void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) {
   std::string record;
   const std::int64_t time = std::max(micros - start_micros_, last_time_);
-  if (time != last_time_) record += "#" + std::to_string(time) + "\n";
+  if (time != last_time_) record += TimeStamp(time);
   for (int line = 0; line < kDataLines; ++line) {
     const int bit = value >> line & 1;
     if (bit == (shown_level_ >> line & 1)) continue;
