@@ -8,6 +8,8 @@
 #include <deque>
 #include <span>
 
+#include "machine/local_time.h"
+
 namespace minutemark {
 
 enum class Waveform { kSine, kSquare };
@@ -29,6 +31,16 @@ constexpr int kDcf77CarrierHz = 77500;
 
 // Only for carriers in [kLowestCarrierHz, kHighestCarrierHz].
 CarrierFormat CarrierFormatFor(int carrier_hz);
+
+// The sample nearest to `micros` after sample 0 at `rate` samples a second,
+// halves up, so that a time and the same time a second later are always
+// `rate` samples apart, before sample 0 too. In whole seconds and the rest,
+// so that no product overflows.
+constexpr std::int64_t SamplesOf(std::int64_t micros, int rate) {
+  const std::int64_t seconds = FloorDiv(micros, 1'000'000);
+  const std::int64_t rest = micros - seconds * 1'000'000;  // [0, 1'000'000)
+  return seconds * rate + (rest * rate + 500'000) / 1'000'000;
+}
 
 constexpr double kFullAmplitude = 0.9;    // of 16-bit full scale, some headroom
 constexpr double kPulseAmplitude = 0.15;  // of the full amplitude, as DCF77 itself
