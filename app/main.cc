@@ -14,6 +14,7 @@
 #include "machine/command_word.h"
 #include "machine/linux/linux_machine.h"
 #include "machine/linux/log_console.h"
+#include "machine/linux/ports/output_listing.h"
 #include "machine/linux/program_clock.h"
 #include "machine/linux/realtime.h"
 #include "machine/linux/signals.h"
@@ -105,6 +106,11 @@ int main(int argc, char** argv) {
     case Options::Action::kVersion:
       std::fputs(VersionText().c_str(), stdout);
       return 0;
+    case Options::Action::kListOutputs: {
+      SystemDeviceSurvey survey;
+      std::fputs(OutputListing({"", survey}).c_str(), stdout);
+      return 0;
+    }
     case Options::Action::kRun:
       break;
   }

@@ -24,6 +24,7 @@ enum OptionId {
   kMinutes,
   kNoScreen,
   kRealtime,
+  kListOutputs,
   kActiveLow = 1100,
   kCarrier,
 };
@@ -43,6 +44,7 @@ constexpr option kLongOptions[] = {
     {"active-low", no_argument, nullptr, kActiveLow},
     {"carrier", required_argument, nullptr, kCarrier},
     {"realtime", no_argument, nullptr, kRealtime},
+    {"list-outputs", no_argument, nullptr, kListOutputs},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -120,6 +122,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         break;
       case kVersion:
         o.action = Options::Action::kVersion;
+        break;
+      case kListOutputs:
+        o.action = Options::Action::kListOutputs;
         break;
       case kOutput:
         o.output = optarg;
@@ -260,6 +265,8 @@ std::string HelpText() {
          "  --realtime       lock the program in memory and run it in the real-time\n"
          "                   class SCHED_FIFO, so that edges keep time on a busy\n"
          "                   machine (needs root; else a warning and a normal run)\n"
+         "  --list-outputs   list the parallel and serial ports, GPIO chips and sound\n"
+         "                   cards here, each with the --output that uses it, and exit\n"
          "  -h, --help       show this text and exit\n"
          "  -V, --version    show the version and exit\n";
 }

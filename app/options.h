@@ -11,7 +11,7 @@
 namespace minutemark {
 
 struct Options {
-  enum class Action { kRun, kHelp, kVersion };
+  enum class Action { kRun, kHelp, kVersion, kListOutputs };
   Action action = Action::kRun;
   std::string output = "parport";  // where the port writes go: parport, none
   std::string device;              // a parport device node, instead of the lookup
