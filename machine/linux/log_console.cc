@@ -10,7 +10,9 @@ void LogConsole::Draw(const TextScreen& screen) {
   if (digits == logged_ || digits.find_first_not_of("01") != std::string::npos) return;
   logged_ = digits;
   const int year = LocalDateTimeAt(clock_.NowMicros()).year;
-  std::fprintf(out_, "%s\n", FrameLogLine(digits, year).c_str());
+  std::string line = FrameLogLine(digits, year);
+  if (note_) line += ' ' + note_();
+  std::fprintf(out_, "%s\n", line.c_str());
   std::fflush(out_);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "machine/linux/console.h"
 #include "machine/linux/program_clock.h"
@@ -13,8 +14,10 @@ namespace minutemark {
 class LogConsole final : public Console {
  public:
   // `out` is not owned; each line is flushed as it is written. The clock
-  // gives the century that the frames' two year digits leave open.
-  LogConsole(std::FILE* out, ProgramClock& clock) : out_(out), clock_(clock), keys_(-1) {}
+  // gives the century that the frames' two year digits leave open; `note`,
+  // if given, ends each line after a blank.
+  LogConsole(std::FILE* out, ProgramClock& clock, StatusNote note = {})
+      : out_(out), clock_(clock), note_(std::move(note)), keys_(-1) {}
 
   // Writes a line when row 3 holds a frame it has not logged yet. A frame
   // is built in second 59, so its line comes just before the minute it is
@@ -25,6 +28,7 @@ class LogConsole final : public Console {
  private:
   std::FILE* out_;
   ProgramClock& clock_;
+  StatusNote note_;
   KeyReader keys_;
   std::string logged_;  // the digits of the last frame logged
 };
