@@ -47,6 +47,7 @@ constexpr option kLongOptions[] = {
     {"list-outputs", no_argument, nullptr, kListOutputs},
     {nullptr, 0, nullptr, 0},
 };
+constexpr char kShortOptions[] = ":hV";  // ':' first: a missing value is told apart
 
 // The outputs on modem lines, GPIO and sound; "" if `output` is good.
 std::string CheckLineOutput(const std::string& output) {
@@ -115,7 +116,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   const int argc = static_cast<int>(storage.size());
   bool carrier_given = false;
   int id;
-  while ((id = getopt_long(argc, argv.data(), ":hV", kLongOptions, nullptr)) != -1) {
+  while ((id = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr)) != -1) {
     switch (id) {
       case kHelp:
         o.action = Options::Action::kHelp;
@@ -269,6 +270,16 @@ std::string HelpText() {
          "                   cards here, each with the --output that uses it, and exit\n"
          "  -h, --help       show this text and exit\n"
          "  -V, --version    show the version and exit\n";
+}
+
+std::vector<std::string> OptionNames() {
+  std::vector<std::string> names;
+  for (const option* o = kLongOptions; o->name != nullptr; ++o)
+    names.push_back(std::string("--") + o->name);
+  for (const char* c = kShortOptions; *c != '\0'; ++c) {
+    if (*c != ':') names.push_back(std::string("-") + *c);
+  }
+  return names;
 }
 
 std::string VersionText() { return "minutemark " MINUTEMARK_VERSION "\n"; }

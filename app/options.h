@@ -52,6 +52,8 @@ bool SplitGpioTarget(const std::string& where, std::string& chip, unsigned& line
 // args[0] is the program name.
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 std::string HelpText();
+// Every option the parser takes, with its dashes: "--output", "-h".
+std::vector<std::string> OptionNames();
 std::string VersionText();
 
 }  // namespace minutemark
