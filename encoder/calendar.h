@@ -75,4 +75,14 @@ constexpr CivilMinute AddMinutes(const CivilMinute& m, std::int32_t minutes) {
   return result;
 }
 
+// 1 = 1 January ... 365 or 366 = 31 December.
+constexpr int DayOfYear(std::int32_t year, int month, int day) {
+  return kDaysBeforeMonth[month - 1] + (month > 2 && IsLeapYear(year) ? 1 : 0) + day;
+}
+
+// 0 = Sunday ... 6 = Saturday, of the day `days` after 1 January 1970 (a Thursday).
+constexpr int WeekdayFromSunday(std::int32_t days) {
+  return (static_cast<int>(days % 7) + 11) % 7;  // days % 7 in (-7, 7)
+}
+
 }  // namespace minutemark

@@ -19,13 +19,16 @@ struct ReducedInterval {
   friend constexpr bool operator==(const ReducedInterval&, const ReducedInterval&) = default;
 };
 
-// At most two apart within a second (MSF's A and B bits: 0-100 and 200-300).
-constexpr int kMaxReducedIntervals = 2;
+// At most four apart within a second: MSF's A and B bits need two (0-100 and
+// 200-300), JJY's call sign in Morse up to four gaps between its elements.
+constexpr int kMaxReducedIntervals = 4;
 
 struct SecondShape {
   std::array<ReducedInterval, kMaxReducedIntervals> reduced{};
-  std::uint8_t count = 0;  // [0, 2] intervals used, in time order, not touching
-  char symbol = ' ';       // what the screen shows for it: '0', '1', 'M', ...
+  std::uint8_t count = 0;    // [0, 4] intervals used, in time order, not touching
+  char symbol = ' ';         // what the screen shows for it: '0', '1', 'M', ...
+  bool carrier_off = false;  // reduced means no carrier at all here, not the code's
+                             // reduced level (JJY keys its Morse call sign on and off)
 
   friend constexpr bool operator==(const SecondShape&, const SecondShape&) = default;
 };

@@ -1,0 +1,30 @@
+// JJY, Japan's time code (40 kHz from Fukushima, 60 kHz from Kyushu): each
+// second begins at full carrier, on time, and is reduced from 800 ms (0),
+// 500 ms (1) or 200 ms (a marker) until the next second begins.
+#pragma once
+
+#include "encoder/code_carrier.h"
+#include "encoder/code_facts.h"
+#include "encoder/minute_shape.h"
+
+namespace minutemark {
+
+// Reduced to 10 % of the full amplitude.
+inline constexpr CodeCarrier kJjyCarrier{40000, 0.1f};
+inline constexpr std::int32_t kJjyKyushuCarrierHz = 60000;
+
+// The local minute sent, named by the frame that begins with it: minute,
+// hour, day of year, two-digit year (BCD, most significant first), weekday
+// (0 = Sunday), even parities of hour and minute, and the leap-second notice
+// (53: one ends this UTC month, 54: inserted) from 00:00 UTC on the 2nd of
+// the month until the leap second. Markers at 0, 9, 19, 29, 39, 49 and 59.
+// Symbols '0', '1' and 'M' for a marker. A minute with an inserted second
+// sends a 0 at 59 and its last marker at 60; one with a second left out ends
+// with that marker at 58.
+//
+// In minutes 15 and 45 of the hour, seconds 40-48 carry the call sign
+// "JJY JJY" in Morse instead of year and weekday (symbol 'C'; the carrier is
+// keyed fully on and off), and 50-55 a notice of no planned interruption.
+MinuteShape EncodeJjyMinute(const CodeFacts& facts);
+
+}  // namespace minutemark

@@ -1,0 +1,24 @@
+// MSF, the UK's 60 kHz time code: each second begins with the carrier off for
+// 100 ms, then carries bit A in 100-200 ms and bit B in 200-300 ms (1 = off);
+// second 0 is off for 500 ms, the minute mark.
+#pragma once
+
+#include "encoder/code_carrier.h"
+#include "encoder/code_facts.h"
+#include "encoder/minute_shape.h"
+
+namespace minutemark {
+
+// The carrier is switched off, not lowered.
+inline constexpr CodeCarrier kMsfCarrier{60000, 0.0f};
+
+// The minute sent: bits A name the next mark in local civil time (year,
+// month, day, weekday 0 = Sunday, hour, minute, each BCD with the most
+// significant bit first, four odd parities), B 1-16 carry DUT1 of the minute
+// sent, 53B warns of a change of summer time, 58B sets it. Symbols: 'M' for
+// the mark, then '0'-'3' = A + 2 B. In a 61-second minute a plain '0' comes
+// in at second 17, after DUT1; in a 59-second one second 16 goes, so the
+// time block still ends right before the next mark.
+MinuteShape EncodeMsfMinute(const CodeFacts& facts);
+
+}  // namespace minutemark

@@ -1,0 +1,23 @@
+// WWVB's amplitude code (Fort Collins, 60 kHz): each second begins with the
+// carrier reduced, for 200 ms (0), 500 ms (1) or 800 ms (a marker).
+#pragma once
+
+#include "encoder/code_carrier.h"
+#include "encoder/code_facts.h"
+#include "encoder/minute_shape.h"
+
+namespace minutemark {
+
+// Reduced by 17 dB in power: 10^(-17/20) of the full amplitude.
+inline constexpr CodeCarrier kWwvbCarrier{60000, 0.141f};
+
+// The UTC minute sent, named by the frame that begins with it: minute, hour,
+// day of year, two-digit year (BCD, most significant first), DUT1 sign and
+// size, leap year, leap second this month, and the two DST bits (57: summer
+// time at 24:00 UTC ending the day, 58: at 00:00 UTC starting it). Markers at
+// 0, 9, 19, 29, 39, 49 and 59. Symbols '0', '1' and '2' for a marker. A
+// minute with an inserted second ends with a second marker at 60; one with a
+// second left out ends after second 58, without the marker at 59.
+MinuteShape EncodeWwvbMinute(const CodeFacts& facts);
+
+}  // namespace minutemark
