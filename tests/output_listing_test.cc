@@ -175,21 +175,7 @@ TEST(OutputListing, WithoutAccessItNamesTheGroupAndOpensNothing) {
   machine.Node("/dev/snd/controlC0");
   machine.File("/proc/asound/card0/id", "PCH\n");
   machine.Deny("/dev/snd/controlC0", "audio");
-  const ListingPlace place{machine.root(), machine};
 
-  const std::vector<OfferedOutput> parports = ListParports(place);
-  ASSERT_EQ(parports.size(), 1u);
-  EXPECT_EQ(parports[0].options, "--output parport LPT3");
-  EXPECT_EQ(parports[0].problem, "no access: join group lp");
-  EXPECT_EQ(ListSerialPorts(place).at(0).problem, "no access: join group dialout");
-  EXPECT_EQ(ListGpioChips(place).at(0).what, "/dev/gpiochip0");
-  EXPECT_EQ(ListGpioChips(place).at(0).problem, "no access: only root may open it");
-  const std::vector<OfferedOutput> sound = ListSoundCards(place);
-  ASSERT_EQ(sound.size(), 1u);
-  EXPECT_EQ(sound[0].what, "card 0 \"PCH\"");
-  EXPECT_EQ(sound[0].options, "");
-  EXPECT_EQ(sound[0].problem, "no access: join group audio");
-  EXPECT_TRUE(machine.opened.empty());
   EXPECT_EQ(Listing(machine),
             "parport  /dev/parport0 at 3BCh  --output parport LPT3  (no access: join group lp)\n"
             "serial   /dev/ttyUSB0           --output serial:/dev/ttyUSB0  "
@@ -197,6 +183,7 @@ TEST(OutputListing, WithoutAccessItNamesTheGroupAndOpensNothing) {
             "gpio     /dev/gpiochip0         --output gpio:gpiochip0:LINE  "
             "(no access: only root may open it)\n"
             "audio    card 0 \"PCH\"           (no access: join group audio)\n");
+  EXPECT_TRUE(machine.opened.empty());
 }
 
 TEST(OutputListing, DevicesThatFailSayWhy) {
