@@ -15,8 +15,10 @@
 #include "app/port_setup.h"
 #include "control/start_up.h"
 #include "machine/command_word.h"
+#include "machine/linux/clock_health.h"
 #include "machine/linux/linux_machine.h"
 #include "machine/linux/log_console.h"
+#include "machine/linux/ports/output_listing.h"
 #include "machine/linux/program_clock.h"
 #include "machine/linux/realtime.h"
 #include "machine/linux/signals.h"
@@ -89,15 +91,20 @@ int Transmit(const Options& options) {
     return kFailed;
   }
 
+  // Said before the screen takes the terminal, so that it stays readable.
+  const ClockHealth health({options.start_micros.has_value(), options.fast, options.offset_micros});
+  if (const std::string warning = health.Warning(); !warning.empty()) PrintError(warning.c_str());
+  const StatusNote note = [&health] { return health.Text(); };
+
   // Everything inside is destroyed, the terminal restored first, before an
   // error is printed.
   try {
     SignalHandlers signals;
     std::unique_ptr<Console> console;
     if (options.no_screen || !isatty(STDOUT_FILENO)) {
-      console = std::make_unique<LogConsole>(stdout, stderr, clock);
+      console = std::make_unique<LogConsole>(stdout, stderr, clock, note);
     } else {
-      console = std::make_unique<Terminal>();
+      console = std::make_unique<Terminal>(note);
     }
     LinuxMachine machine(clock, *console, *port, options.command_tail, SettingsOf(options));
     return machine.Run();
@@ -125,6 +132,11 @@ int main(int argc, char** argv) {
     case Options::Action::kVersion:
       std::fputs(VersionText().c_str(), stdout);
       return 0;
+    case Options::Action::kListOutputs: {
+      SystemDeviceSurvey survey;
+      std::fputs(OutputListing({"", survey}).c_str(), stdout);
+      return 0;
+    }
     case Options::Action::kRun:
       break;
   }

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "machine/linux/cp437.h"
 #include "machine/linux/signals.h"
@@ -33,7 +35,7 @@ std::string RowAsUtf8(const TextScreen::Row& row) {
 
 }  // namespace
 
-Terminal::Terminal() : keys_(KeyboardFd()) {
+Terminal::Terminal(StatusNote note) : note_(std::move(note)), keys_(KeyboardFd()) {
   std::setlocale(LC_ALL, "");  // ncurses then writes UTF-8 where the terminal takes it
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
@@ -82,16 +84,31 @@ void Terminal::Draw(const TextScreen& screen) {
     mvaddnwstr(r - 1, 0, text, columns);  // ERR at the bottom-right cell, which is still set
     drawn = true;
   }
+  drawn = DrawNote() || drawn;
   shown_ = screen;
   all_stale_ = false;
   if (drawn) refresh();
 }
 
+bool Terminal::DrawNote() {
+  if (!note_ || LINES < kNoteRow) return false;
+  const std::string note = note_();
+  // The rows loop has just blanked the note's row when all was stale.
+  if (!all_stale_ && note == shown_note_) return false;
+  move(kNoteRow - 1, 0);
+  clrtoeol();
+  addnstr(note.c_str(), std::min(static_cast<int>(note.size()), COLS - 1));  // no wrap
+  shown_note_ = note;
+  return true;
+}
+
 void Terminal::PrintLastScreen() const {
-  int last = TextScreen::kRows;
-  while (last > 0 && RowAsUtf8(shown_.row(last)).empty()) --last;
+  std::vector<std::string> rows;
+  for (int r = 1; r <= TextScreen::kRows; ++r) rows.push_back(RowAsUtf8(shown_.row(r)));
+  if (!shown_note_.empty() && rows[kNoteRow - 1].empty()) rows[kNoteRow - 1] = shown_note_;
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
   std::string text;
-  for (int r = 1; r <= last; ++r) text += RowAsUtf8(shown_.row(r)) + '\n';
+  for (const std::string& row : rows) text += row + '\n';
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
 }
