@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "encoder/frame_layout.h"
+#include "impair/impair_spec.h"
 
 namespace minutemark {
 
@@ -23,6 +24,8 @@ struct Options {
   int minutes = 0;                           // end after this many whole minutes; 0: never
   bool no_screen = false;                    // one log line per minute instead of the display
   bool realtime = false;                     // lock memory and ask for SCHED_FIFO
+  std::vector<ImpairSpec> impairments;       // --impair, in the order given
+  std::uint64_t seed = 1;                    // of the faults drawn at random
 
   // Options of some outputs only.
   bool active_low = false;  // the GPIO line low while D0 is set

@@ -199,25 +199,19 @@ ParsedImpair ParseImpairSpec(const std::string& text) {
   return parsed;
 }
 
-const char kImpairHelp[] =
-    "  --impair FAULT[@MINUTES]\n"
-    "                   send the signal with a fault (repeatable; the screen and\n"
-    "                   the log show the true frame, the log marks the minute):\n"
-    "                   flip:S[,S...]   the other symbol in second S (MSF: 17A, 54B)\n"
-    "                   parity[:N]      break the code's Nth parity bit (default 1)\n"
-    "                   drop:S[,S...]   no reduction in second S\n"
-    "                   drop-mark       a pulse in the minute mark\n"
-    "                   jitter:MS       move every edge by up to +-MS, at random\n"
-    "                   stretch:MS      lengthen every reduction by MS (or shorten, -MS)\n"
-    "                   noise:SNR_DB    white noise SNR_DB below the full carrier\n"
-    "                   fade:DEPTH_DB   the carrier fades by DEPTH_DB and back, twice\n"
-    "                                   a minute (noise and fade: audio and wav only)\n"
-    "                   outage:SECONDS[:off]\n"
-    "                                   reduced carrier (or none) for SECONDS from the\n"
-    "                                   minute's start\n"
-    "                   MINUTES: a list of N, A-B, A- or A/N (A, A+N, ...); minute 1\n"
-    "                   is the first whole minute sent; without @, every minute\n"
-    "  --seed N         the seed of jitter and noise (default 1): the same seed, the\n"
-    "                   same signal\n";
+std::span<const FaultUsage> FaultUsages() {
+  static constexpr FaultUsage kUsages[] = {
+      {"flip:S[,S...]", "the other symbol in second S, a wrong bit (MSF: 17A, 54B)"},
+      {"parity[:N]", "the code's Nth parity bit wrong (default 1)"},
+      {"drop:S[,S...]", "no reduction in second S"},
+      {"drop-mark", "a 0 in the minute mark, so that the minute cannot be found"},
+      {"jitter:MS", "every edge moved at random by up to MS either way"},
+      {"stretch:MS", "every reduction lengthened by MS, or shortened by -MS"},
+      {"noise:SNR_DB", "white noise SNR_DB below the full carrier (audio and wav)"},
+      {"fade:DEPTH_DB", "the carrier fading by DEPTH_DB and back twice a minute (audio and wav)"},
+      {"outage:SECONDS[:off]", "the carrier reduced (or off) for SECONDS from the minute's start"},
+  };
+  return kUsages;
+}
 
 }  // namespace minutemark

@@ -8,6 +8,7 @@
 //            minute 1 is the first whole minute sent; no @: every minute
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,11 @@ struct ParsedImpair {
 
 ParsedImpair ParseImpairSpec(const std::string& text);
 
-// The lines --help gives for --impair and --seed.
-extern const char kImpairHelp[];
+// Each fault's form and one sentence on it, for --help and error messages.
+struct FaultUsage {
+  const char* usage;
+  const char* help;
+};
+std::span<const FaultUsage> FaultUsages();
 
 }  // namespace minutemark
