@@ -64,7 +64,7 @@ int Transmit(const Options& options) {
   // plain line on a terminal left as it was.
   std::unique_ptr<PortOutput> port;
   try {
-    port = OpenPortOutput(options, address, clock.NowMicros());
+    port = OpenPortOutput(options, address, clock);
   } catch (const std::exception& e) {  // SetupError, std::system_error from the device
     PrintError(e.what());
     return kFailed;

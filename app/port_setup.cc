@@ -99,8 +99,9 @@ std::unique_ptr<PortOutput> OpenLineOutput(const Options& options, std::int64_t 
 }  // namespace
 
 std::unique_ptr<PortOutput> OpenPortOutput(const Options& options, std::uint16_t address,
-                                           std::int64_t start_micros,
+                                           ProgramClock& clock,
                                            const PortEnvironment& environment) {
+  const std::int64_t start_micros = clock.NowMicros();
   // The output first: one that fails then leaves no trace file behind.
   std::unique_ptr<PortOutput> output;
   if (options.output == "none") {
@@ -114,7 +115,7 @@ std::unique_ptr<PortOutput> OpenPortOutput(const Options& options, std::uint16_t
   if (options.trace.empty()) return output;
   try {
     return std::make_unique<VcdTraceOutput>(
-        options.trace, TraceOrigin{start_micros, address, "minutemark " MINUTEMARK_VERSION},
+        options.trace, TraceOrigin{start_micros, address, "minutemark " MINUTEMARK_VERSION}, clock,
         std::move(output));
   } catch (const std::system_error& e) {
     throw SetupError(e.what());

@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "machine/linux/ports/device_calls.h"
 #include "machine/linux/ports/port_output.h"
+#include "machine/linux/program_clock.h"
 
 namespace minutemark {
 
@@ -26,10 +27,11 @@ struct PortEnvironment {
   DeviceCalls* device_calls = &SystemDeviceCalls();
 };
 
-// `address` is the data register the command word chose; `start_micros` the
-// program clock's reading at start (the time origin of a trace).
+// `address` is the data register the command word chose; `clock` the
+// program's, whose reading now is the time origin of a trace or WAV. It must
+// outlive the output.
 std::unique_ptr<PortOutput> OpenPortOutput(const Options& options, std::uint16_t address,
-                                           std::int64_t start_micros,
+                                           ProgramClock& clock,
                                            const PortEnvironment& environment = {});
 
 }  // namespace minutemark
