@@ -117,7 +117,7 @@ std::unique_ptr<PortOutput> OpenPortOutput(const Options& options, std::uint16_t
     return std::make_unique<VcdTraceOutput>(
         options.trace, TraceOrigin{start_micros, address, "minutemark " MINUTEMARK_VERSION}, clock,
         std::move(output));
-  } catch (const std::system_error& e) {
+  } catch (const std::exception& e) {
     throw SetupError(e.what());
   }
 }

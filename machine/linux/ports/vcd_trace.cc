@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -99,10 +100,18 @@ VcdTraceOutput::VcdTraceOutput(const std::string& path, const TraceOrigin& origi
       start_micros_(origin.start_micros),
       steady_to_time_(clock.NowMicros() - origin.start_micros - clock.SteadyMicros()),
       shown_level_(kAssumedLevel) {
-  fd_ = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
+  // Without O_NONBLOCK, opening a FIFO that no program reads would wait for
+  // a reader before the screen, silently; with it the open fails at once.
+  fd_ = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd_ < 0 && errno == ENXIO) {
+    throw std::runtime_error("cannot open trace FIFO " + path +
+                             ": no program reads it; start the reader first");
+  }
   if (fd_ < 0) {
     throw std::system_error(errno, std::generic_category(), "cannot create trace file " + path);
   }
+  // Writes wait as before: a pipe's reader sets the pace.
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   try {
     Append(Header(origin));
   } catch (...) {

@@ -29,7 +29,8 @@ struct TraceOrigin {
 class VcdTraceOutput final : public PortOutput {
  public:
   // Creates or empties the file and writes the header. Throws
-  // std::system_error whose text names the path. `clock` is the program's,
+  // std::system_error whose text names the path; std::runtime_error for a
+  // FIFO that no program reads yet, which would otherwise block the open. `clock` is the program's,
   // read for the spacing of the edges; it must outlive the trace.
   VcdTraceOutput(const std::string& path, const TraceOrigin& origin, ProgramClock& clock,
                  std::unique_ptr<PortOutput> next);
