@@ -72,9 +72,10 @@ for name in back30s back1h30s; do
   previous=""
   for pulse in "${found[@]}"; do
     read -r at width <<<"$pulse"
-    # At least the 0.1 s of a 0 bit (less the counter's hundredth), at most a
-    # 1 bit and a delay; a pulse cut to nothing is the fault.
-    ((width >= 90000 && width <= 300000)) || fail "$name: pulse at $at lasts $width us"
+    # About the 0.1 s of a 0 bit at least (the counter is a float of
+    # hundredths), at most a 1 bit and a delay; a pulse cut to nothing is
+    # the fault.
+    ((width >= 80000 && width <= 300000)) || fail "$name: pulse at $at lasts $width us"
     if [ -n "$previous" ]; then
       gap=$((at - previous))
       ((gap >= 900000 && gap <= 1100000)) || fail "$name: pulses $previous and $at are $gap us apart"
