@@ -33,6 +33,7 @@ class RecordingPort final : public PortOutput {
 class BaseClock final : public ProgramClock {
  public:
   std::int64_t NowMicros() override { return 1000; }
+  std::int64_t SteadyMicros() override { return 77; }
   bool WaitUntil(std::int64_t deadline, int) override {
     waited_for = deadline;
     return false;
@@ -44,6 +45,7 @@ TEST(ShiftedClock, ReadsAndWaitsOnTheShiftedScale) {
   BaseClock base;
   ShiftedClock clock(base, -500'000);
   EXPECT_EQ(clock.NowMicros(), 1000 - 500'000);
+  EXPECT_EQ(clock.SteadyMicros(), 77);  // a shift is not a step
   clock.WaitUntil(10'000, -1);
   EXPECT_EQ(base.waited_for, 10'000 + 500'000);
 }
