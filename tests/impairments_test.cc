@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "impair/impaired_minutes.h"
 #include "tests/support/shape_read.h"
 
 namespace minutemark {
@@ -108,6 +109,42 @@ TEST(Impairments, JitterTheSameFromOneSeedAndOtherwiseFromAnother) {
   // Each fault draws from its own stream: one added before it changes nothing.
   EXPECT_EQ(shapes(4, {"jitter:10"}), shapes(4, {"jitter:10", "noise:20"}));
   EXPECT_NE(shapes(4, {"jitter:10"}), shapes(4, {"noise:20", "jitter:10"}));
+}
+
+}  // namespace
+}  // namespace minutemark
+
+namespace minutemark {
+namespace {
+
+TEST(ImpairedMinutes, PlaceEachMinuteAtTheNextTurnOfTheClocksSecond) {
+  struct Case {
+    std::int64_t now, turn;
+  };
+  const Case cases[] = {{58'600'000, 59'500'000},
+                        {59'499'999, 59'500'000},
+                        {59'500'000, 60'500'000},
+                        {-100, 500'000},
+                        {-600'000, -500'000}};
+  for (const Case& c : cases) EXPECT_EQ(NextSecondTurn(c.now), c.turn) << c.now;
+
+  Impairments faults = Faults({"fade:3@2", "flip:5@2"});
+  SoundFaults sound(1000, {1, 1}, 0, 1);
+  std::int64_t now = 58'600'000;
+  ImpairedMinutes filter(
+      faults, [&now] { return now; }, &sound);
+  MinuteShape minute = Zeros();
+  filter.FilterMinute(minute);
+  EXPECT_EQ(filter.note(), "");
+  now += 60'000'000;
+  filter.FilterMinute(minute);
+  EXPECT_EQ(filter.note(), "flip:5 fade:3");
+  // The fade begins with the minute, at 59.5 s after the first minute's.
+  sound.Anchor(0, 0);
+  std::vector<std::int16_t> samples(150'000, 10'000);
+  sound.Apply(samples, 0);
+  EXPECT_EQ(samples[119'499], 10'000);
+  EXPECT_LT(samples[134'500], 10'000);
 }
 
 }  // namespace
