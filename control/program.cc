@@ -13,8 +13,10 @@ void RunProgram(MachineServices& machine, FrameKind kind) {
   StartUp start_up(machine, encoder, escape_poll);
   Transmitter transmitter(machine, encoder, escape_poll, start_up.output_port());
   start_up.ChooseOutputPort();
-  start_up.Synchronise();
-  transmitter.RunMinuteCycle();
+  for (;;) {
+    start_up.Synchronise();
+    transmitter.RunMinuteCycle();  // returns when the clock has left the cycle's rhythm
+  }
 }
 
 }  // namespace minutemark
