@@ -35,7 +35,7 @@ class StartUp {
   void Synchronise();
 
   // Data register of the parallel port; set by ChooseOutputPort.
-  const std::uint16_t& output_port() const { return output_port_; }
+  std::uint16_t output_port() const { return output_port_; }
 
  private:
   MachineServices& machine_;

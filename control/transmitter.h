@@ -20,7 +20,7 @@ constexpr float kSecondsPerDay = 86400.0f;
 class Transmitter {
  public:
   Transmitter(MachineServices& machine, FrameEncoder& encoder, EscapePoll& escape_poll,
-              const std::uint16_t& output_port)
+              std::uint16_t output_port)
       : machine_(machine),
         encoder_(encoder),
         escape_poll_(escape_poll),
@@ -48,7 +48,7 @@ class Transmitter {
   MachineServices& machine_;
   FrameEncoder& encoder_;
   EscapePoll& escape_poll_;
-  const std::uint16_t& output_port_;
+  const std::uint16_t output_port_;
 
   std::int16_t second_ = 0;  // [0, 59], the frame entry being sent, 59 the mark
   float pulse_start_ = 0;    // SecondsCounter right after the pulse level was written
