@@ -24,6 +24,8 @@ enum OptionId {
   kMinutes,
   kNoScreen,
   kRealtime,
+  kLeapSeconds,
+  kLeapSecond,
   kActiveLow = 1100,
   kCarrier,
 };
@@ -43,6 +45,8 @@ constexpr option kLongOptions[] = {
     {"active-low", no_argument, nullptr, kActiveLow},
     {"carrier", required_argument, nullptr, kCarrier},
     {"realtime", no_argument, nullptr, kRealtime},
+    {"leap-seconds", required_argument, nullptr, kLeapSeconds},
+    {"leap-second", required_argument, nullptr, kLeapSecond},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -177,6 +181,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       case kRealtime:
         o.realtime = true;
         break;
+      case kLeapSeconds:
+        o.leap_seconds = optarg;
+        if (o.leap_seconds.empty()) parsed.error = "--leap-seconds needs a file";
+        break;
+      case kLeapSecond:
+        if (auto midnight = ParseLeapSecondDay(optarg)) {
+          o.leap_second_days.push_back(*midnight);
+        } else {
+          parsed.error = "--leap-second '" + std::string(optarg) + "' is not a date YYYY-MM-DD";
+        }
+        break;
       case ':':
         parsed.error = "option '" + std::string(argv[optind - 1]) + "' needs a value";
         break;
@@ -260,6 +275,11 @@ std::string HelpText() {
          "  --realtime       lock the program in memory and run it in the real-time\n"
          "                   class SCHED_FIFO, so that edges keep time on a busy\n"
          "                   machine (needs root; else a warning and a normal run)\n"
+         "  --leap-seconds FILE\n"
+         "                   the leap seconds to send, a list in the IERS format\n"
+         "                   (default /usr/share/zoneinfo/leap-seconds.list)\n"
+         "  --leap-second YYYY-MM-DD\n"
+         "                   also insert a leap second at the end of that UTC day\n"
          "  -h, --help       show this text and exit\n"
          "  -V, --version    show the version and exit\n";
 }

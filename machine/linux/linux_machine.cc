@@ -14,6 +14,7 @@
 namespace minutemark {
 namespace {
 
+constexpr std::int64_t kMicrosPerSecond = 1'000'000;
 constexpr std::int64_t kMicrosPerHundredth = 10'000;
 
 std::int64_t NextHundredth(std::int64_t micros) {
@@ -28,7 +29,8 @@ LinuxMachine::LinuxMachine(ProgramClock& clock, Console& console, PortOutput& po
       console_(console),
       port_(port),
       command_tail_(std::move(command_tail)),
-      settings_(settings) {}
+      settings_(std::move(settings)),
+      timeline_(settings_.leap_seconds, clock_.NowMicros()) {}
 
 int LinuxMachine::Run() {
   try {
@@ -42,11 +44,28 @@ CommandText LinuxMachine::CommandWord() {
   return CommandWordOf(TextView(command_tail_.data(), command_tail_.size()));
 }
 
-DateString LinuxMachine::DateText() { return DateTextAt(clock_.NowMicros()); }
-TimeString LinuxMachine::TimeText() { return TimeTextAt(clock_.NowMicros()); }
-float LinuxMachine::SecondsCounter() { return SecondsCounterAt(clock_.NowMicros()); }
+CivilMoment LinuxMachine::RoundedNow() {
+  return timeline_.Civil(RoundedSecond(clock_.NowMicros()) * kMicrosPerSecond);
+}
+
+LocalDateTime LinuxMachine::LocalAt(const CivilMoment& moment) {
+  LocalDateTime local = LocalDateTimeAt(moment.posix_micros);
+  if (moment.leap_second) local.second = 60;
+  return local;
+}
+
+DateString LinuxMachine::DateText() { return DateTextOf(LocalAt(RoundedNow())); }
+TimeString LinuxMachine::TimeText() { return TimeTextOf(LocalAt(RoundedNow())); }
+float LinuxMachine::SecondsCounter() {
+  return SecondsCounterOf(LocalAt(timeline_.Civil(clock_.NowMicros())));
+}
+
 LocalZone LinuxMachine::ZoneAt(std::int16_t minutes_ahead) {
-  return ZoneOfMinuteAt(clock_.NowMicros(), minutes_ahead);
+  return ZoneOfMinuteAt(RoundedNow().posix_micros, minutes_ahead);
+}
+
+LeapSecondAhead LinuxMachine::NextLeapSecond() {
+  return timeline_.NextAfter(FloorDiv(RoundedNow().posix_micros, 60 * kMicrosPerSecond) * 60);
 }
 
 KeyText LinuxMachine::KeyPoll() {
@@ -72,9 +91,10 @@ void LinuxMachine::PortWrite(std::uint16_t address, std::uint8_t byte) {
 
 bool LinuxMachine::MinutesSent(std::int64_t now, std::uint8_t byte) {
   // The first write begins the first minute, at its second 00. Counted on
-  // the universal scale, every minute is 60 seconds long, whatever the zone
-  // does meanwhile.
-  const std::int64_t second = RoundedSecond(now);
+  // the civil scale, every minute is 60 seconds long, whatever the zone does
+  // meanwhile; a leap second shares its count with the one before it.
+  const std::int64_t second = FloorDiv(
+      timeline_.Civil(RoundedSecond(now) * kMicrosPerSecond).posix_micros, kMicrosPerSecond);
   if (!written_) first_second_ = second;
   written_ = true;
   return byte == kIdleLevel && second - first_second_ >= 60LL * settings_.minutes;
