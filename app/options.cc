@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/help_layout.h"
+#include "app/leap_seconds.h"
 #include "app/output_kinds.h"
 #include "app/time_control.h"
 #include "impair/code_faults.h"
@@ -122,6 +123,19 @@ std::string ApplyTrace(Reading& r, const char* value) {
   return "";
 }
 
+std::string ApplyLeapSeconds(Reading& r, const char* value) {
+  r.options.leap_seconds = value;
+  if (r.options.leap_seconds.empty()) return "--leap-seconds needs a file";
+  return "";
+}
+
+std::string ApplyLeapSecond(Reading& r, const char* value) {
+  const std::optional<std::int64_t> midnight = ParseLeapSecondDay(value);
+  if (!midnight) return "--leap-second '" + std::string(value) + "' is not a date YYYY-MM-DD";
+  r.options.leap_second_days.push_back(*midnight);
+  return "";
+}
+
 std::string ApplyMinutes(Reading& r, const char* value) {
   const std::optional<int> minutes = ParseMinutes(value);
   if (!minutes) return "--minutes '" + std::string(value) + "' is not a whole number above 0";
@@ -219,6 +233,15 @@ constexpr OptionSpec kOptionSpecs[] = {
      .apply = Set<&Options::no_screen>,
      .help = "no display and no keys: one line per minute on stdout (also when stdout is not a "
              "terminal); SIGINT or SIGTERM ends it"},
+    {.name = "leap-seconds",
+     .value = "FILE",
+     .apply = ApplyLeapSeconds,
+     .help = "the leap seconds to send, a list in the IERS format (default "
+             "/usr/share/zoneinfo/leap-seconds.list)"},
+    {.name = "leap-second",
+     .value = "YYYY-MM-DD",
+     .apply = ApplyLeapSecond,
+     .help = "also insert a leap second at the end of that UTC day"},
     {.name = "realtime",
      .apply = Set<&Options::realtime>,
      .help = "lock the program in memory and run it in the real-time class SCHED_FIFO, so that "

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/leap_seconds.h"
 #include "encoder/frame_layout.h"
 #include "impair/impair_spec.h"
 
@@ -24,6 +25,8 @@ struct Options {
   int minutes = 0;                           // end after this many whole minutes; 0: never
   bool no_screen = false;                    // one log line per minute instead of the display
   bool realtime = false;                     // lock memory and ask for SCHED_FIFO
+  std::string leap_seconds = kDefaultLeapSecondList;  // the list in the IERS format
+  std::vector<std::int64_t> leap_second_days;         // --leap-second: the midnights after them
   std::vector<ImpairSpec> impairments;       // --impair, in the order given
   std::uint64_t seed = 1;                    // of the faults drawn at random
 
