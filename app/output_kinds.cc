@@ -54,14 +54,14 @@ std::unique_ptr<PortOutput> OpenGpio(const OutputRequest& r) {
 }
 
 std::unique_ptr<PortOutput> OpenAudio(const OutputRequest& r) {
-  return std::make_unique<AudioOutput>(std::make_unique<AlsaDevice>(),
-                                       r.where.empty() ? "default" : r.where,
-                                       CarrierFormatFor(r.options.carrier_hz));
+  return std::make_unique<AudioOutput>(
+      std::make_unique<AlsaDevice>(), r.where.empty() ? "default" : r.where,
+      CarrierFormatFor(r.options.carrier_hz), SteadyMicros, r.sample_filter);
 }
 
 std::unique_ptr<PortOutput> OpenWav(const OutputRequest& r) {
   return std::make_unique<WavOutput>(r.where, CarrierFormatFor(r.options.carrier_hz),
-                                     r.start_micros);
+                                     r.start_micros, r.sample_filter);
 }
 
 // In the order --help lists them.

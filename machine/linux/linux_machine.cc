@@ -39,7 +39,7 @@ LinuxMachine::LinuxMachine(ProgramClock& clock, Console& console, PortOutput& po
 
 int LinuxMachine::Run() {
   try {
-    RunProgram(*this, settings_.frame_kind);
+    RunProgram(*this, settings_.frame_kind, settings_.minute_filter);
   } catch (const ProgramEnded& ended) {
     return ended.exit_status;
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control/minute_filter.h"
 #include "encoder/frame_layout.h"
 #include "machine/leap_timeline.h"
 #include "machine/linux/console.h"
@@ -30,6 +31,8 @@ struct RunSettings {
   // clock counts every second that passes; those it reads in a leap second
   // are named 23:59:60.
   std::vector<std::int64_t> leap_seconds;
+  // Each minute passes it between the encoder and the minute cycle; not owned.
+  MinuteFilter* minute_filter = nullptr;
 };
 
 class LinuxMachine final : public ScreenModelServices {
