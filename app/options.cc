@@ -145,7 +145,7 @@ std::string ApplyMinutes(Reading& r, const char* value) {
 
 std::string ApplyImpair(Reading& r, const char* value) {
   ParsedImpair parsed = ParseImpairSpec(value);
-  if (parsed.error.empty()) r.options.impairments.push_back(std::move(parsed.spec));
+  if (parsed.error.empty()) r.options.impairments.push_back(std::move(parsed.asked));
   return parsed.error;
 }
 
@@ -309,12 +309,12 @@ std::string CheckTogether(const Reading& reading) {
     }
   }
   if (o.fast && !kind.refuses_fast.empty()) return "--fast " + std::string(kind.refuses_fast);
-  for (const ImpairSpec& spec : o.impairments) {
-    const std::string wrong = CheckFaultForCode(spec, TimeCode::kDcf77);
-    if (!wrong.empty()) return "--impair '" + spec.text + "': " + wrong;
-    const bool sound = spec.kind == FaultKind::kNoise || spec.kind == FaultKind::kFade;
+  for (const ImpairSpec& asked : o.impairments) {
+    const std::string wrong = CheckFaultForCode(asked, TimeCode::kDcf77);
+    if (!wrong.empty()) return "--impair '" + asked.text + "': " + wrong;
+    const bool sound = asked.kind == FaultKind::kNoise || asked.kind == FaultKind::kFade;
     if (sound && (kind.options & kCarrierOption) == 0) {
-      return "--impair '" + spec.text + "' needs --output " + UsagesTaking(kCarrierOption);
+      return "--impair '" + asked.text + "' needs --output " + UsagesTaking(kCarrierOption);
     }
   }
   // A fast run never waits: in a real-time class it would hold a processor.

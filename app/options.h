@@ -8,7 +8,7 @@
 
 #include "app/leap_seconds.h"
 #include "encoder/frame_layout.h"
-#include "impair/impair_spec.h"
+#include "impair/fault_text.h"
 
 namespace minutemark {
 

@@ -102,18 +102,18 @@ char Flipped(TimeCode code, char symbol, bool b) {
 
 }  // namespace
 
-std::string CheckFaultForCode(const ImpairSpec& spec, TimeCode code) {
+std::string CheckFaultForCode(const ImpairSpec& asked, TimeCode code) {
   const std::string code_name = NameOf(code);
-  if (spec.kind == FaultKind::kParity) {
+  if (asked.kind == FaultKind::kParity) {
     const int count = ParitiesOf(code).count;
     if (count == 0) return code_name + " has no parity bits";
-    if (spec.amount > count) {
+    if (asked.amount > count) {
       return code_name + " has " + std::to_string(count) + " parity bits, not " +
-             std::to_string(spec.amount);
+             std::to_string(asked.amount);
     }
   }
-  if (spec.kind != FaultKind::kFlip) return "";
-  for (const SecondRef& ref : spec.seconds) {
+  if (asked.kind != FaultKind::kFlip) return "";
+  for (const SecondRef& ref : asked.seconds) {
     const std::string second = std::to_string(ref.second) + (ref.b ? "B" : "");
     if (ref.b && code != TimeCode::kMsf) {
       return "second '" + second + "': only MSF has a bit B";

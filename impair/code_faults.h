@@ -6,15 +6,15 @@
 #include <string>
 
 #include "encoder/minute_shape.h"
-#include "impair/impair_spec.h"
+#include "impair/fault_text.h"
 
 namespace minutemark {
 
 enum class TimeCode { kDcf77, kMsf, kWwvb, kJjy };
 
-// "" when `spec` makes sense for `code`, else what is wrong, for one line
+// "" when `asked` makes sense for `code`, else what is wrong, for one line
 // (a parity the code does not have, a second that is always a marker).
-std::string CheckFaultForCode(const ImpairSpec& spec, TimeCode code);
+std::string CheckFaultForCode(const ImpairSpec& asked, TimeCode code);
 
 // Sends second `second` with the other value of its bit (MSF: bit A, or B
 // when `b`). False, and the minute as it was, when the second carries no bit

@@ -14,7 +14,7 @@ constexpr FaultKind kOrder[] = {FaultKind::kFlip,     FaultKind::kParity,  Fault
                                 FaultKind::kDropMark, FaultKind::kStretch, FaultKind::kJitter,
                                 FaultKind::kOutage,   FaultKind::kNoise,   FaultKind::kFade};
 
-double NoisePowerOf(const ImpairSpec& spec) { return std::pow(10.0, -spec.decibels / 10); }
+double NoisePowerOf(const ImpairSpec& asked) { return std::pow(10.0, -asked.decibels / 10); }
 
 void AddNote(std::string& note, const std::string& name) {
   if (note.find(name) != std::string::npos) return;
@@ -31,19 +31,19 @@ Impairments::Impairments(std::vector<ImpairSpec> specs, TimeCode code, std::uint
   }
 }
 
-bool Impairments::ApplySymbols(const ImpairSpec& spec, MinuteShape& minute) const {
+bool Impairments::ApplySymbols(const ImpairSpec& asked, MinuteShape& minute) const {
   bool changed = false;
-  switch (spec.kind) {
+  switch (asked.kind) {
     case FaultKind::kFlip:
-      for (const SecondRef& ref : spec.seconds) {
+      for (const SecondRef& ref : asked.seconds) {
         changed |= FlipSecond(minute, code_, ref.second, ref.b);
       }
       return changed;
     case FaultKind::kDrop:
-      for (const SecondRef& ref : spec.seconds) changed |= DropSecond(minute, ref.second);
+      for (const SecondRef& ref : asked.seconds) changed |= DropSecond(minute, ref.second);
       return changed;
     case FaultKind::kParity:
-      return BreakParity(minute, code_, spec.amount);
+      return BreakParity(minute, code_, asked.amount);
     case FaultKind::kDropMark:
       return DropMark(minute, code_);
     default:
@@ -57,35 +57,35 @@ MinuteImpairment Impairments::ApplyToNextMinute(MinuteShape& minute, std::int64_
   SoundWindow sound{start_micros, start_micros + std::int64_t{minute.length} * 1'000'000};
   for (FaultKind kind : kOrder) {
     for (Fault& fault : faults_) {
-      const ImpairSpec& spec = fault.spec;
-      if (spec.kind != kind || !spec.AppliesTo(minute_)) continue;
+      const ImpairSpec& asked = fault.asked;
+      if (asked.kind != kind || !asked.AppliesTo(minute_)) continue;
       bool changed = false;
       switch (kind) {
         case FaultKind::kStretch:
-          changed = StretchReductions(minute, spec.amount);
+          changed = StretchReductions(minute, asked.amount);
           break;
         case FaultKind::kJitter:
-          changed = JitterEdges(minute, spec.amount, fault.random);
+          changed = JitterEdges(minute, asked.amount, fault.random);
           break;
         case FaultKind::kOutage:
-          if (spec.amount >= outage_left_) {
-            outage_left_ = spec.amount;
-            outage_note_ = spec.Name();
-            outage_off_ = spec.carrier_off;
+          if (asked.amount >= outage_left_) {
+            outage_left_ = asked.amount;
+            outage_note_ = asked.Name();
+            outage_off_ = asked.carrier_off;
           }
           break;
         case FaultKind::kNoise:
-          sound.noise_power += NoisePowerOf(spec);
+          sound.noise_power += NoisePowerOf(asked);
           changed = true;
           break;
         case FaultKind::kFade:
-          sound.fade_db = std::max(sound.fade_db, spec.decibels);
+          sound.fade_db = std::max(sound.fade_db, asked.decibels);
           changed = true;
           break;
         default:
-          changed = ApplySymbols(spec, minute);
+          changed = ApplySymbols(asked, minute);
       }
-      if (changed) AddNote(result.note, spec.Name());
+      if (changed) AddNote(result.note, asked.Name());
     }
     if (kind == FaultKind::kOutage && outage_left_ > 0) {
       outage_left_ = HoldCarrier(minute, outage_left_, outage_off_);
@@ -100,14 +100,14 @@ double Impairments::WorstNoisePower() const {
   // Every noise fault might apply to the same minute.
   double worst = 0;
   for (const Fault& fault : faults_) {
-    if (fault.spec.kind == FaultKind::kNoise) worst += NoisePowerOf(fault.spec);
+    if (fault.asked.kind == FaultKind::kNoise) worst += NoisePowerOf(fault.asked);
   }
   return worst;
 }
 
 bool Impairments::HasSoundFaults() const {
   for (const Fault& fault : faults_) {
-    if (fault.spec.kind == FaultKind::kNoise || fault.spec.kind == FaultKind::kFade) return true;
+    if (fault.asked.kind == FaultKind::kNoise || fault.asked.kind == FaultKind::kFade) return true;
   }
   return false;
 }

@@ -10,7 +10,7 @@
 
 #include "encoder/minute_shape.h"
 #include "impair/code_faults.h"
-#include "impair/impair_spec.h"
+#include "impair/fault_text.h"
 #include "impair/prng.h"
 #include "impair/sound_faults.h"
 
@@ -38,10 +38,10 @@ class Impairments {
 
  private:
   struct Fault {
-    ImpairSpec spec;
+    ImpairSpec asked;
     Prng random;
   };
-  bool ApplySymbols(const ImpairSpec& spec, MinuteShape& minute) const;
+  bool ApplySymbols(const ImpairSpec& asked, MinuteShape& minute) const;
 
   std::vector<Fault> faults_;
   TimeCode code_;

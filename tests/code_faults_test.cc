@@ -199,7 +199,7 @@ TEST(CodeFaults, DropEmptiesOneSecond) {
 
 TEST(CodeFaults, RefuseWhatTheCodeDoesNotHave) {
   struct Case {
-    const char* spec;
+    const char* asked;
     TimeCode code;
     const char* error;
   };
@@ -217,9 +217,9 @@ TEST(CodeFaults, RefuseWhatTheCodeDoesNotHave) {
       {"drop:59", TimeCode::kDcf77, ""},
   };
   for (const Case& c : cases) {
-    const ParsedImpair parsed = ParseImpairSpec(c.spec);
-    ASSERT_EQ(parsed.error, "") << c.spec;
-    EXPECT_EQ(CheckFaultForCode(parsed.spec, c.code), c.error) << c.spec;
+    const ParsedImpair parsed = ParseImpairSpec(c.asked);
+    ASSERT_EQ(parsed.error, "") << c.asked;
+    EXPECT_EQ(CheckFaultForCode(parsed.asked, c.code), c.error) << c.asked;
   }
 }
 

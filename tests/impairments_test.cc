@@ -24,7 +24,7 @@ Impairments Faults(const std::vector<std::string>& texts, std::uint64_t seed = 1
   for (const std::string& text : texts) {
     const ParsedImpair parsed = ParseImpairSpec(text);
     EXPECT_EQ(parsed.error, "");
-    specs.push_back(parsed.spec);
+    specs.push_back(parsed.asked);
   }
   return Impairments(specs, TimeCode::kDcf77, seed);
 }

@@ -1,4 +1,4 @@
-#include "impair/impair_spec.h"
+#include "impair/fault_text.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +32,15 @@ TEST(ImpairSpec, ReadsEachFaultAndItsValue) {
   for (const Case& c : cases) {
     const ParsedImpair parsed = ParseImpairSpec(c.text);
     ASSERT_EQ(parsed.error, "") << c.text;
-    const ImpairSpec& spec = parsed.spec;
-    EXPECT_EQ(spec.kind, c.kind) << c.text;
-    EXPECT_EQ(spec.amount, c.amount) << c.text;
-    EXPECT_EQ(spec.decibels, c.decibels) << c.text;
-    EXPECT_EQ(spec.carrier_off, c.carrier_off) << c.text;
+    const ImpairSpec& asked = parsed.asked;
+    EXPECT_EQ(asked.kind, c.kind) << c.text;
+    EXPECT_EQ(asked.amount, c.amount) << c.text;
+    EXPECT_EQ(asked.decibels, c.decibels) << c.text;
+    EXPECT_EQ(asked.carrier_off, c.carrier_off) << c.text;
     std::vector<int> seconds;
-    for (const SecondRef& ref : spec.seconds) seconds.push_back(ref.second * 2 + ref.b);
+    for (const SecondRef& ref : asked.seconds) seconds.push_back(ref.second * 2 + ref.b);
     EXPECT_EQ(seconds, c.seconds) << c.text;
-    EXPECT_TRUE(spec.AppliesTo(1) && spec.AppliesTo(1000)) << c.text << ": every minute";
+    EXPECT_TRUE(asked.AppliesTo(1) && asked.AppliesTo(1000)) << c.text << ": every minute";
   }
 }
 
@@ -59,10 +59,10 @@ TEST(ImpairSpec, ChoosesItsMinutes) {
     const ParsedImpair parsed = ParseImpairSpec(c.text);
     ASSERT_EQ(parsed.error, "") << c.text;
     std::string applies;
-    for (int m = 1; m <= 12; ++m) applies += parsed.spec.AppliesTo(m) ? 'x' : '.';
+    for (int m = 1; m <= 12; ++m) applies += parsed.asked.AppliesTo(m) ? 'x' : '.';
     EXPECT_EQ(applies, c.applies) << c.text;
   }
-  EXPECT_EQ(ParseImpairSpec("jitter:5@2,4").spec.Name(), "jitter:5");
+  EXPECT_EQ(ParseImpairSpec("jitter:5@2,4").asked.Name(), "jitter:5");
 }
 
 TEST(ImpairSpec, RefusesABadSpecNamingThePartThatIsWrong) {

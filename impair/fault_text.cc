@@ -1,4 +1,4 @@
-#include "impair/impair_spec.h"
+#include "impair/fault_text.h"
 
 #include <charconv>
 #include <optional>
@@ -60,7 +60,7 @@ std::vector<std::string> Split(const std::string& text, char at) {
 }
 
 // Each parser below returns "" or what is wrong with its part.
-std::string ParseSeconds(const std::string& value, bool bit_b_allowed, ImpairSpec& spec) {
+std::string ParseSeconds(const std::string& value, bool bit_b_allowed, ImpairSpec& asked) {
   for (std::string part : Split(value, ',')) {
     const std::string given = part;
     SecondRef ref;
@@ -74,36 +74,36 @@ std::string ParseSeconds(const std::string& value, bool bit_b_allowed, ImpairSpe
              (bit_b_allowed ? " (MSF's bits: 17A, 54B)" : "");
     }
     ref.second = *second;
-    spec.seconds.push_back(ref);
+    asked.seconds.push_back(ref);
   }
   return "";
 }
 
 std::string ParseValue(const std::string& name, const std::string& value, bool given,
-                       ImpairSpec& spec) {
+                       ImpairSpec& asked) {
   auto number = [&](int lowest, int highest, const char* what) -> std::string {
     const auto n = WholeNumber(value, lowest, highest);
     if (!n || (lowest < 0 && *n == 0)) {
       return name + " '" + value + "' is not " + what;
     }
-    spec.amount = *n;
+    asked.amount = *n;
     return "";
   };
   auto decibels = [&](double lowest, double highest, const char* what) -> std::string {
     const auto db = Decibels(value, lowest, highest);
     if (!db) return name + " '" + value + "' is not " + what;
-    spec.decibels = *db;
+    asked.decibels = *db;
     return "";
   };
-  const bool needs_value = spec.kind != FaultKind::kParity && spec.kind != FaultKind::kDropMark;
+  const bool needs_value = asked.kind != FaultKind::kParity && asked.kind != FaultKind::kDropMark;
   if (needs_value && !given) return name + " needs a value: " + name + ":...";
-  switch (spec.kind) {
+  switch (asked.kind) {
     case FaultKind::kFlip:
-      return ParseSeconds(value, true, spec);
+      return ParseSeconds(value, true, asked);
     case FaultKind::kDrop:
-      return ParseSeconds(value, false, spec);
+      return ParseSeconds(value, false, asked);
     case FaultKind::kParity:
-      spec.amount = 1;
+      asked.amount = 1;
       return given ? number(1, 4, "a parity of the code, 1-4") : "";
     case FaultKind::kDropMark:
       return given ? "drop-mark takes no value" : "";
@@ -118,19 +118,19 @@ std::string ParseValue(const std::string& name, const std::string& value, bool g
     case FaultKind::kOutage: {
       std::string seconds = value;
       if (seconds.ends_with(":off")) {
-        spec.carrier_off = true;
+        asked.carrier_off = true;
         seconds.resize(seconds.size() - 4);
       }
       const auto n = WholeNumber(seconds, 1, kMaxOutageSeconds);
       if (!n) return "outage '" + value + "' is not a whole number of seconds 1-86400 [:off]";
-      spec.amount = *n;
+      asked.amount = *n;
       return "";
     }
   }
   return "";
 }
 
-std::string ParseMinutes(const std::string& list, ImpairSpec& spec) {
+std::string ParseMinutes(const std::string& list, ImpairSpec& asked) {
   for (const std::string& item : Split(list, ',')) {
     const std::string wrong = "minute '" + item + "' is not N, A-B, A- or A/N (minutes from 1)";
     const std::size_t mark = item.find_first_of("-/");
@@ -153,7 +153,7 @@ std::string ParseMinutes(const std::string& list, ImpairSpec& spec) {
         range.last = *n;
       }
     }
-    spec.minutes.push_back(range);
+    asked.minutes.push_back(range);
   }
   return "";
 }
@@ -173,8 +173,8 @@ bool ImpairSpec::AppliesTo(int minute) const {
 
 ParsedImpair ParseImpairSpec(const std::string& text) {
   ParsedImpair parsed;
-  ImpairSpec& spec = parsed.spec;
-  spec.text = text;
+  ImpairSpec& asked = parsed.asked;
+  asked.text = text;
   auto fail = [&](const std::string& what) {
     parsed.error = "--impair '" + text + "': " + what;
     return parsed;
@@ -191,10 +191,10 @@ ParsedImpair ParseImpairSpec(const std::string& text) {
     return fail("unknown fault '" + name +
                 "' (flip, parity, drop, drop-mark, jitter, stretch, noise, fade, outage)");
   }
-  spec.kind = known->kind;
+  asked.kind = known->kind;
   const bool given = colon != std::string::npos;
-  std::string error = ParseValue(name, given ? fault.substr(colon + 1) : "", given, spec);
-  if (error.empty() && at != std::string::npos) error = ParseMinutes(text.substr(at + 1), spec);
+  std::string error = ParseValue(name, given ? fault.substr(colon + 1) : "", given, asked);
+  if (error.empty() && at != std::string::npos) error = ParseMinutes(text.substr(at + 1), asked);
   if (!error.empty()) return fail(error);
   return parsed;
 }

@@ -1,4 +1,4 @@
-// One --impair SPEC: a fault of the signal, its value and the minutes it
+// One --impair FAULT: a fault of the signal, its value and the minutes it
 // applies to. The grammar, as --help gives it:
 //
 //   FAULT[@MINUTES]
@@ -57,7 +57,7 @@ struct ImpairSpec {
 };
 
 struct ParsedImpair {
-  ImpairSpec spec;
+  ImpairSpec asked;
   std::string error;  // one line naming the part that is wrong; empty when good
 };
 
