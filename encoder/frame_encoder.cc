@@ -48,7 +48,9 @@ void FrameEncoder::EncodeNextMinute() {
                               2 + at_mark.utc_offset_minutes - at_reading.utc_offset_minutes);
   announced.weekday = static_cast<std::int8_t>(Weekday(announced.time));
   announced.summer_time = at_mark.summer_time;
-  announced.zone_change_ahead = at_send != hour_on;
+  // A zone that moves its clocks for good stays on standard time: its hour
+  // jumps unannounced, as no change of DCF77's own zone would.
+  announced.zone_change_ahead = at_send.summer_time != hour_on.summer_time;
   frame_ = LayoutFrame(announced, kind_);
 
   bit_string_.Clear();

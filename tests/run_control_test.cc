@@ -11,6 +11,8 @@
 #include "machine/linux/log_console.h"
 #include "machine/linux/signals.h"
 #include "machine/linux/time_control_clocks.h"
+#include "machine/local_time.h"
+#include "scoped_zone.h"
 
 namespace minutemark {
 namespace {
@@ -107,6 +109,48 @@ TEST_F(HeadlessRunTest, StandardFramesCarryTheStartAndZoneBits) {
   ASSERT_EQ(lines.size(), 1u);
   // UTC keeps no summer time: entry 18 (standard time) and entry 20 are set.
   EXPECT_EQ(lines[0].substr(0, 21 + 21), "2024-12-21 17:23 CET 000000000000000000101");
+}
+
+// Summer and standard time by the zone's offsets: in Ireland tzdata calls
+// winter (GMT) the daylight-saving time, with a negative offset, yet the
+// frames must name summer time in July and standard time in January.
+TEST_F(HeadlessRunTest, StandardFramesNameSummerTimeByTheOffsetsOfTheZone) {
+  testing::ScopedZone zone("Europe/Dublin");
+  struct Case {
+    LocalDateTime universal;         // the start, just before a second 59
+    std::vector<std::string> lines;  // each line's minute and entries 16..20
+  };
+  const Case cases[] = {
+      {{2026, 1, 15, 12, 0, 58}, {"2026-01-15 12:02 00101", "2026-01-15 12:03 00101"}},
+      {{2026, 7, 15, 12, 0, 58}, {"2026-07-15 13:02 01001", "2026-07-15 13:03 01001"}},
+      // Summer time begins at 01:00 GMT, announced in the hour before it ...
+      {{2026, 3, 29, 0, 57, 58}, {"2026-03-29 00:59 10101", "2026-03-29 02:00 11001"}},
+      // And ends at 01:00 GMT, 02:00 IST.
+      {{2026, 10, 25, 0, 57, 58}, {"2026-10-25 01:59 11001", "2026-10-25 01:00 10101"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[0]);
+    std::FILE* log = tmpfile();
+    ASSERT_NE(log, nullptr);
+    FastClock clock(MicrosOf(c.universal));
+    LogConsole console(log, clock);
+    RunSettings settings;
+    settings.frame_kind = FrameKind::kStandard;
+    settings.end_after_port_writes = 118 + 2;
+    RecordingPort port;
+    LinuxMachine machine(clock, console, port, "", settings);
+    EXPECT_EQ(machine.Run(), 0);
+    std::rewind(log);
+    std::vector<std::string> lines;
+    char line[256];
+    while (std::fgets(line, sizeof line, log) != nullptr) {
+      const std::string text(line);
+      const std::size_t digits = text.rfind(' ') + 1;
+      lines.push_back(text.substr(0, 17) + text.substr(digits + 16, 5));
+    }
+    std::fclose(log);
+    EXPECT_EQ(lines, c.lines);
+  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "control/program.h"
 #include "machine/command_word.h"
-#include "machine/linux/local_clock.h"
 #include "machine/linux/signals.h"
 #include "machine/local_time.h"
 #include "machine/program_ended.h"
@@ -41,11 +40,14 @@ CommandText LinuxMachine::CommandWord() {
   return CommandWordOf(TextView(command_tail_.data(), command_tail_.size()));
 }
 
-DateString LinuxMachine::DateText() { return DateTextAt(clock_.NowMicros()); }
-TimeString LinuxMachine::TimeText() { return TimeTextAt(clock_.NowMicros()); }
-float LinuxMachine::SecondsCounter() { return SecondsCounterAt(clock_.NowMicros()); }
+DateString LinuxMachine::DateText() { return local_.DateText(clock_.NowMicros()); }
+
+TimeString LinuxMachine::TimeText() { return local_.TimeText(clock_.NowMicros()); }
+
+float LinuxMachine::SecondsCounter() { return local_.SecondsCounter(clock_.NowMicros()); }
+
 LocalZone LinuxMachine::ZoneAt(std::int16_t minutes_ahead) {
-  return ZoneOfMinuteAt(clock_.NowMicros(), minutes_ahead);
+  return local_.ZoneOfMinute(clock_.NowMicros(), minutes_ahead);
 }
 
 KeyText LinuxMachine::KeyPoll() {

@@ -8,9 +8,10 @@
 
 #include "encoder/frame_layout.h"
 #include "machine/linux/console.h"
+#include "machine/linux/local_clock.h"
+#include "machine/linux/ports/port_output.h"
 #include "machine/linux/program_clock.h"
 #include "machine/machine_services.h"
-#include "machine/linux/ports/port_output.h"
 #include "machine/screen_model_services.h"
 
 namespace minutemark {
@@ -47,6 +48,7 @@ class LinuxMachine final : public ScreenModelServices {
   void DrawIfChanged();
 
   ProgramClock& clock_;
+  LocalClock local_;
   Console& console_;
   PortOutput& port_;
   std::string command_tail_;
