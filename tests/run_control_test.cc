@@ -2,6 +2,7 @@
 // minute limit, the frame kind and the headless log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -151,6 +152,58 @@ TEST_F(HeadlessRunTest, StandardFramesNameSummerTimeByTheOffsetsOfTheZone) {
     std::fclose(log);
     EXPECT_EQ(lines, c.lines);
   }
+}
+
+// A fast clock that stops at every tick, as a real clock's waits do.
+class EveryTickClock final : public ProgramClock {
+ public:
+  explicit EveryTickClock(std::int64_t start) : now_(start) {}
+  std::int64_t NowMicros() override { return now_; }
+  bool WaitUntil(std::int64_t deadline, int) override {
+    now_ = std::max(now_, deadline);
+    ++waits;
+    return false;
+  }
+  int waits = 0;
+
+ private:
+  std::int64_t now_;
+};
+
+// --fast skips the ticks at which nothing the program read can change: the
+// same edges at the same moments, and the same frames, as a clock stopping
+// at every hundredth, here across a change of summer time.
+TEST_F(HeadlessRunTest, FastClockSkipsOnlyTicksAtWhichNothingChanges) {
+  testing::ScopedZone zone("Europe/Berlin");
+  const std::int64_t start = MicrosOf({2025, 3, 30, 0, 57, 58, 37});
+  RunSettings settings;
+  settings.frame_kind = FrameKind::kStandard;
+  settings.end_after_port_writes = 118 * 4 + 2;
+  struct Run {
+    std::vector<std::pair<std::int64_t, std::uint8_t>> writes;
+    std::string log;
+  };
+  const auto run = [&](ProgramClock& clock) {
+    std::FILE* log = tmpfile();
+    LogConsole console(log, clock);
+    RecordingPort port;
+    LinuxMachine machine(clock, console, port, "", settings);
+    EXPECT_EQ(machine.Run(), 0);
+    Run result{port.writes, ""};
+    std::rewind(log);
+    for (int c; (c = std::fgetc(log)) != EOF;) result.log += static_cast<char>(c);
+    std::fclose(log);
+    return result;
+  };
+  EveryTickClock every_tick(start);
+  FastClock fast(start);
+  const Run reference = run(every_tick);
+  const Run skipping = run(fast);
+  ASSERT_EQ(reference.writes.size(), 118u * 4 + 2);
+  EXPECT_EQ(skipping.writes, reference.writes);
+  EXPECT_EQ(skipping.log, reference.log);
+  EXPECT_NE(reference.log.find("2025-03-30 03:00 CEST"), std::string::npos) << reference.log;
+  EXPECT_GT(every_tick.waits, 4 * 6000);
 }
 
 }  // namespace

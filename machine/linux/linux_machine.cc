@@ -18,6 +18,11 @@ std::int64_t NextHundredth(std::int64_t micros) {
   return (FloorDiv(micros, kMicrosPerHundredth) + 1) * kMicrosPerHundredth;
 }
 
+// The clock texts name the rounded second, which turns at each half second.
+std::int64_t NextHalfSecond(std::int64_t micros) {
+  return (RoundedSecond(micros) * 100 + 50) * kMicrosPerHundredth;
+}
+
 }  // namespace
 
 LinuxMachine::LinuxMachine(ProgramClock& clock, Console& console, PortOutput& port,
@@ -40,14 +45,28 @@ CommandText LinuxMachine::CommandWord() {
   return CommandWordOf(TextView(command_tail_.data(), command_tail_.size()));
 }
 
-DateString LinuxMachine::DateText() { return local_.DateText(clock_.NowMicros()); }
+DateString LinuxMachine::DateText() {
+  const std::int64_t now = clock_.NowMicros();
+  ReadingHoldsUntil(NextHalfSecond(now));
+  return local_.DateText(now);
+}
 
-TimeString LinuxMachine::TimeText() { return local_.TimeText(clock_.NowMicros()); }
+TimeString LinuxMachine::TimeText() {
+  const std::int64_t now = clock_.NowMicros();
+  ReadingHoldsUntil(NextHalfSecond(now));
+  return local_.TimeText(now);
+}
 
-float LinuxMachine::SecondsCounter() { return local_.SecondsCounter(clock_.NowMicros()); }
+float LinuxMachine::SecondsCounter() {
+  const std::int64_t now = clock_.NowMicros();
+  ReadingHoldsUntil(NextHundredth(now));
+  return local_.SecondsCounter(now);
+}
 
 LocalZone LinuxMachine::ZoneAt(std::int16_t minutes_ahead) {
-  return local_.ZoneOfMinute(clock_.NowMicros(), minutes_ahead);
+  const std::int64_t now = clock_.NowMicros();
+  ReadingHoldsUntil(NextHalfSecond(now));  // the minute of the rounded second, no sooner
+  return local_.ZoneOfMinute(now, minutes_ahead);
 }
 
 KeyText LinuxMachine::KeyPoll() {
@@ -58,7 +77,10 @@ KeyText LinuxMachine::KeyPoll() {
   // texts, so that terminal output never delays an edge.
   DrawIfChanged();
   const std::int64_t now = clock_.NowMicros();
-  const std::int64_t deadline = std::min(NextHundredth(now), keys.decide_at());
+  const bool skip = clock_.Jumps() && readings_hold_until_ != INT64_MAX;
+  const std::int64_t tick = skip ? readings_hold_until_ : NextHundredth(now);
+  readings_hold_until_ = INT64_MAX;
+  const std::int64_t deadline = std::min(tick, keys.decide_at());
   if (clock_.WaitUntil(deadline, keys.fd())) keys.ReadWaiting(clock_.NowMicros());
   if (EndRequested()) EndProgram();
   if (auto key = keys.Take(clock_.NowMicros())) return *key;

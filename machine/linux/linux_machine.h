@@ -3,6 +3,7 @@
 // command word from the program's arguments.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -39,13 +40,19 @@ class LinuxMachine final : public ScreenModelServices {
   float SecondsCounter() override;
   LocalZone ZoneAt(std::int16_t minutes_ahead) override;
   // Draws the screen if it changed, then waits for a key until the clock's
-  // next hundredth: nothing the core looks at changes sooner.
+  // next hundredth: nothing the core looks at changes sooner. On a clock
+  // that jumps, until the first moment at which a reading taken since the
+  // last wait can change: the same readings in fewer turns.
   KeyText KeyPoll() override;
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
   [[noreturn]] void EndProgram() override;
 
  private:
   void DrawIfChanged();
+  // Notes that a reading just taken stays the same until `micros`.
+  void ReadingHoldsUntil(std::int64_t micros) {
+    readings_hold_until_ = std::min(readings_hold_until_, micros);
+  }
 
   ProgramClock& clock_;
   LocalClock local_;
@@ -54,7 +61,8 @@ class LinuxMachine final : public ScreenModelServices {
   std::string command_tail_;
   RunSettings settings_;
   std::uint64_t port_writes_ = 0;
-  std::uint32_t drawn_revision_ = 0;  // the screen's revision the console last showed
+  std::int64_t readings_hold_until_ = INT64_MAX;  // since the last wait
+  std::uint32_t drawn_revision_ = 0;              // the screen's revision the console last showed
   bool drawn_ = false;
 };
 

@@ -30,6 +30,7 @@ class FastClock final : public ProgramClock {
   explicit FastClock(std::int64_t start) : now_(start) {}
   std::int64_t NowMicros() override { return now_; }
   bool WaitUntil(std::int64_t deadline, int fd) override;
+  bool Jumps() const override { return true; }
 
  private:
   std::int64_t now_;
