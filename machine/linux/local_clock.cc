@@ -35,8 +35,7 @@ LocalDateTime LocalDateTimeAt(std::int64_t micros) {
 
 LocalDateTime LocalClock::At(std::int64_t micros) {
   const std::int64_t second = FloorDiv(micros, kMicrosPerSecond);
-  if (!civil_.Holds(second))
-    civil_ = StretchAround(second, kSecondsPerDay, ZoneProperty::kCivilTime);
+  Follow(civil_, second, ZoneProperty::kCivilTime);
   if (civil_.reading.leap_second) return LocalDateTimeAt(micros);
   const std::int64_t local = second + civil_.reading.civil_offset;
   const std::int64_t day = FloorDiv(local, kSecondsPerDay);

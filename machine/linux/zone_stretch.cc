@@ -9,11 +9,30 @@
 namespace minutemark {
 namespace {
 
-constexpr std::int64_t kProbeStep = 15 * 60;
+constexpr std::int64_t kProbeStep = 3600;
+// Beyond this a stretch is begun afresh rather than carried forward.
+constexpr std::int64_t kFarAhead = 86'400;
 
 bool Same(const ZoneReading& a, const ZoneReading& b, ZoneProperty property) {
   if (property == ZoneProperty::kUtcOffset) return a.utc_offset == b.utc_offset;
   return a.civil_offset == b.civil_offset && a.leap_second == b.leap_second;
+}
+
+// Narrows a change down to the second: `holds` has the property of `here`,
+// `other` (on either side of it) does not and reads `at_other`. Leaves
+// `other` next to `holds`, the first second of the change seen from `holds`.
+void Bisect(std::int64_t holds, std::int64_t& other, ZoneReading& at_other, const ZoneReading& here,
+            ZoneProperty property) {
+  while (other - holds > 1 || holds - other > 1) {
+    const std::int64_t mid = holds + (other - holds) / 2;
+    const ZoneReading at_mid = ReadZone(mid);
+    if (Same(at_mid, here, property)) {
+      holds = mid;
+    } else {
+      other = mid;
+      at_other = at_mid;
+    }
+  }
 }
 
 }  // namespace
@@ -33,60 +52,52 @@ ZoneReading ReadZone(std::int64_t second) {
 ZoneStretch StretchAround(std::int64_t second, std::int64_t horizon, ZoneProperty property) {
   ZoneStretch s;
   s.reading = ReadZone(second);
-  const auto same = [&](const ZoneReading& r) { return Same(r, s.reading, property); };
-
-  // Forward: `lo` holds the property, a probe `hi` beyond it may not.
-  std::int64_t lo = second;
-  const std::int64_t last = second + horizon;
-  s.to = last;
-  while (lo < last) {
-    std::int64_t hi = std::min(lo + kProbeStep, last);
-    ZoneReading at_hi = ReadZone(hi);
-    if (same(at_hi)) {
-      lo = hi;
-      continue;
+  s.from = second - horizon;
+  s.to = second + horizon;
+  for (std::int64_t holds = second; holds < second + horizon;) {
+    std::int64_t probe = std::min(holds + kProbeStep, second + horizon);
+    ZoneReading at_probe = ReadZone(probe);
+    if (!Same(at_probe, s.reading, property)) {
+      Bisect(holds, probe, at_probe, s.reading, property);
+      s.to = probe;
+      s.after = at_probe;
+      break;
     }
-    while (hi - lo > 1) {
-      const std::int64_t mid = lo + (hi - lo) / 2;
-      const ZoneReading at_mid = ReadZone(mid);
-      if (same(at_mid)) {
-        lo = mid;
-      } else {
-        hi = mid;
-        at_hi = at_mid;
-      }
-    }
-    s.to = hi;
-    s.after = at_hi;
-    break;
+    holds = probe;
   }
-
-  // Backward, the same with the roles turned.
-  std::int64_t hi = second;
-  const std::int64_t first = second - horizon;
-  s.from = first;
-  while (hi > first) {
-    lo = std::max(hi - kProbeStep, first);
-    ZoneReading at_lo = ReadZone(lo);
-    if (same(at_lo)) {
-      hi = lo;
-      continue;
+  for (std::int64_t holds = second; holds > second - horizon;) {
+    std::int64_t probe = std::max(holds - kProbeStep, second - horizon);
+    ZoneReading at_probe = ReadZone(probe);
+    if (!Same(at_probe, s.reading, property)) {
+      Bisect(holds, probe, at_probe, s.reading, property);
+      s.from = probe + 1;
+      s.before = at_probe;
+      break;
     }
-    while (hi - lo > 1) {
-      const std::int64_t mid = lo + (hi - lo) / 2;
-      const ZoneReading at_mid = ReadZone(mid);
-      if (same(at_mid)) {
-        hi = mid;
-      } else {
-        lo = mid;
-        at_lo = at_mid;
-      }
-    }
-    s.from = hi;
-    s.before = at_lo;
-    break;
+    holds = probe;
   }
   return s;
+}
+
+void Follow(ZoneStretch& s, std::int64_t second, ZoneProperty property) {
+  if (s.Holds(second)) return;
+  if (second < s.from || second >= s.to + kFarAhead) {
+    s = ZoneStretch{second, second + 1, ReadZone(second), {}, {}};
+  }
+  while (second >= s.to) {
+    const std::int64_t holds = s.to - 1;
+    std::int64_t probe = holds + kProbeStep;
+    ZoneReading at_probe = ReadZone(probe);
+    if (Same(at_probe, s.reading, property)) {
+      s.to = probe + 1;
+      continue;
+    }
+    Bisect(holds, probe, at_probe, s.reading, property);
+    s.to = probe;
+    s.after = at_probe;
+    if (second < s.to) return;
+    s = ZoneStretch{probe, probe + 1, at_probe, s.reading, {}};
+  }
 }
 
 }  // namespace minutemark
