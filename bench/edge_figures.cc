@@ -30,11 +30,11 @@ std::int64_t HalfSecondBefore(std::int64_t micros) {
 // at `start`. The core reads the counter right after the write of 0, in the
 // same hundredth as that write unless the write was late by a whole hundredth.
 std::int64_t EndTickOf(std::int64_t start, float length) {
-  const float start_counter = SecondsCounterAt(start);
+  const float start_counter = SecondsCounterOf(LocalDateTimeAt(start));
   std::int64_t tick = FloorTo(start, kMicrosPerHundredth);
   for (int i = 0; i < 100; ++i) {
     tick += kMicrosPerHundredth;
-    float elapsed = SecondsCounterAt(tick) - start_counter;
+    float elapsed = SecondsCounterOf(LocalDateTimeAt(tick)) - start_counter;
     if (elapsed < 0) elapsed += kSecondsPerDay;
     if (!(elapsed < length)) break;
   }

@@ -42,7 +42,9 @@ void FrameEncoder::EncodeNextMinute() {
   const CivilMinute& t = announced.time;
   announced.weekday = static_cast<std::int8_t>(WeekdayOf(DayNumber(t.year, t.month, t.day)));
   announced.summer_time = at_mark.summer_time;
-  announced.zone_change_ahead = at_send != hour_on;
+  // A zone that moves its clocks for good stays on standard time: its hour
+  // jumps unannounced, as no change of DCF77's own zone would.
+  announced.zone_change_ahead = at_send.summer_time != hour_on.summer_time;
   announced.leap_second_ahead = inserted && leap.minutes >= 1 && leap.minutes <= 60;
   frame_ = LayoutFrame(announced, kind_);
   minute_ = ShapeOfFrame(frame_, inserted && leap.minutes == 1);

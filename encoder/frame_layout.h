@@ -15,9 +15,10 @@ using MinuteFrame = std::array<std::int16_t, 59>;
 
 struct AnnouncedMinute {
   CivilMinute time;
-  std::int8_t weekday = 1;         // [1, 7], 1 = Monday ... 7 = Sunday
-  bool summer_time = false;        // the local zone at the minute mark keeps summer time
-  bool zone_change_ahead = false;  // the zone changes within the hour the frame is sent in
+  std::int8_t weekday = 1;   // [1, 7], 1 = Monday ... 7 = Sunday
+  bool summer_time = false;  // the local zone at the minute mark keeps summer time
+  // Summer time begins or ends within the hour the frame is sent in.
+  bool zone_change_ahead = false;
   bool leap_second_ahead = false;  // a leap second ends the hour the frame is sent in
 };
 

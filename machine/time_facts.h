@@ -15,7 +15,9 @@ namespace minutemark {
 // The local time zone in force at some moment.
 struct LocalZone {
   std::int16_t utc_offset_minutes = 0;  // local time minus universal time
-  bool summer_time = false;             // daylight saving time is in force
+  // The zone keeps its summer time: the larger of its offsets in the year,
+  // whatever the zone database calls daylight saving.
+  bool summer_time = false;
 
   friend constexpr bool operator==(const LocalZone&, const LocalZone&) = default;
 };

@@ -187,5 +187,33 @@ TEST(FrameEncoder, FollowsTheLocalZoneAcrossItsChangesAndMarksThemInStandardFram
   }
 }
 
+// Bit 16 announces a change between summer and standard time only: a zone
+// that moves its standard time for good (Moscow, October 2014: UTC+4 to
+// UTC+3) changes the hour without it.
+TEST(FrameEncoder, AnnouncesOnlyChangesBetweenSummerAndStandardTime) {
+  const std::vector<SimulatedMachine::ZoneChange> moscow = {
+      {MicrosOf({2000, 1, 1, 0, 0, 0}), {240, false}},
+      {MicrosOf({2014, 10, 25, 22, 0, 0}), {180, false}}};
+  struct Case {
+    LocalDateTime universal;
+    int hour, minute;
+    const char* bits16to20;
+  };
+  const Case cases[] = {
+      {{2014, 10, 25, 21, 30, 59}, 1, 32, "00101"},
+      {{2014, 10, 25, 21, 58, 59}, 1, 0, "00101"},  // 02:00 MSK+4 is 01:00 MSK+3
+  };
+  for (const Case& c : cases) {
+    SimulatedMachine machine(c.universal);
+    machine.SetZone(moscow);
+    FrameEncoder encoder(machine, FrameKind::kStandard);
+    encoder.InitMonthOffsets();
+    encoder.EncodeNextMinute();
+    const auto d = Decode(encoder.frame());
+    EXPECT_EQ(d.hour * 100 + d.minute, c.hour * 100 + c.minute);
+    EXPECT_EQ(Digits(encoder.frame()).substr(16, 5), c.bits16to20);
+  }
+}
+
 }  // namespace
 }  // namespace minutemark

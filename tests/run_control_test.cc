@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include "machine/linux/log_console.h"
 #include "machine/linux/signals.h"
 #include "machine/linux/time_control_clocks.h"
+#include "machine/local_time.h"
+#include "scoped_zone.h"
 
 namespace minutemark {
 namespace {
@@ -315,6 +318,137 @@ TEST_F(HeadlessRunTest, ALeapSecondGivesItsMinute61SecondsOnEveryKindOfClock) {
     EXPECT_EQ(lines[1], "2017-01-01 00:00 CET " + std::string(18, '0') + "111" +
                             "00000000000000010000011110000111010001" + "0\n")
         << c.what;
+  }
+}
+
+// Summer and standard time by the zone's offsets: in Ireland tzdata calls
+// winter (GMT) the daylight-saving time, with a negative offset, yet the
+// frames must name summer time in July and standard time in January.
+TEST_F(HeadlessRunTest, StandardFramesNameSummerTimeByTheOffsetsOfTheZone) {
+  testing::ScopedZone zone("Europe/Dublin");
+  struct Case {
+    LocalDateTime universal;         // the start, just before a second 59
+    std::vector<std::string> lines;  // each line's minute and entries 16..20
+  };
+  const Case cases[] = {
+      {{2026, 1, 15, 12, 0, 58}, {"2026-01-15 12:02 00101", "2026-01-15 12:03 00101"}},
+      {{2026, 7, 15, 12, 0, 58}, {"2026-07-15 13:02 01001", "2026-07-15 13:03 01001"}},
+      // Summer time begins at 01:00 GMT, announced in the hour before it ...
+      {{2026, 3, 29, 0, 57, 58}, {"2026-03-29 00:59 10101", "2026-03-29 02:00 11001"}},
+      // And ends at 01:00 GMT, 02:00 IST.
+      {{2026, 10, 25, 0, 57, 58}, {"2026-10-25 01:59 11001", "2026-10-25 01:00 10101"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[0]);
+    std::FILE* log = tmpfile();
+    ASSERT_NE(log, nullptr);
+    FastClock clock(MicrosOf(c.universal));
+    LogConsole console(log, stderr, clock);
+    RunSettings settings;
+    settings.frame_kind = FrameKind::kStandard;
+    settings.minutes = 1;
+    RecordingPort port;
+    LinuxMachine machine(clock, console, port, "", settings);
+    EXPECT_EQ(machine.Run(), 0);
+    std::rewind(log);
+    std::vector<std::string> lines;
+    char line[256];
+    while (std::fgets(line, sizeof line, log) != nullptr) {
+      const std::string text(line);
+      const std::size_t digits = text.rfind(' ') + 1;
+      lines.push_back(text.substr(0, 17) + text.substr(digits + 16, 5));
+    }
+    std::fclose(log);
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+// A fast clock that stops at every tick, as a real clock's waits do.
+class EveryTickClock final : public ProgramClock {
+ public:
+  explicit EveryTickClock(std::int64_t start) : now_(start) {}
+  std::int64_t NowMicros() override { return now_; }
+  std::int64_t SteadyMicros() override { return now_; }
+  bool WaitUntil(std::int64_t deadline, int) override {
+    now_ = std::max(now_, deadline);
+    ++waits;
+    return false;
+  }
+  int waits = 0;
+
+ private:
+  std::int64_t now_;
+};
+
+// --fast skips the ticks at which nothing the program read can change: the
+// same edges at the same moments, the same frames and the same end as a
+// clock stopping at every hundredth, across a change of summer time, a leap
+// second and the end of the year 9999.
+TEST_F(HeadlessRunTest, FastClockSkipsOnlyTicksAtWhichNothingChanges) {
+  testing::ScopedZone zone("Europe/Berlin");
+  struct Case {
+    const char* what;
+    LocalDateTime universal;  // the start
+    std::vector<std::int64_t> leap_seconds;
+    std::size_t writes;
+    const char* in_log;
+    const char* error;  // how the run ends, if not after its four minutes
+  };
+  const Case cases[] = {
+      {"summer time", {2025, 3, 30, 0, 57, 58, 37}, {}, 118 * 4 + 2, "2025-03-30 03:00 CEST", ""},
+      // 00:59:60 CET: the minute of the leap second has one pulse more.
+      {"leap second",
+       {2016, 12, 31, 23, 57, 58, 37},
+       {1483228800},
+       118 * 4 + 2 + 2,
+       "2017-01-01 01:00 CET",
+       ""},
+      {"year 10000",
+       {9999, 12, 31, 22, 57, 58, 37},
+       {},
+       118 * 2 + 2,
+       "9999-12-31 23:59 CET",
+       "the clock has reached 10000-01-01 00:00:00; dates end with 9999"},
+  };
+  struct Run {
+    std::vector<std::pair<std::int64_t, std::uint8_t>> writes;
+    std::string log;
+    std::string error;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunSettings settings;
+    settings.frame_kind = FrameKind::kStandard;
+    settings.minutes = 4;
+    settings.leap_seconds = c.leap_seconds;
+    const auto run = [&](ProgramClock& clock) {
+      std::FILE* log = tmpfile();
+      LogConsole console(log, stderr, clock);
+      RecordingPort port;
+      LinuxMachine machine(clock, console, port, "", settings);
+      Run result;
+      try {
+        EXPECT_EQ(machine.Run(), 0);
+      } catch (const std::runtime_error& e) {
+        result.error = e.what();
+      }
+      result.writes = port.writes;
+      std::rewind(log);
+      for (int ch; (ch = std::fgetc(log)) != EOF;) result.log += static_cast<char>(ch);
+      std::fclose(log);
+      return result;
+    };
+    EveryTickClock every_tick(MicrosOf(c.universal));
+    FastClock fast(MicrosOf(c.universal));
+    const Run reference = run(every_tick);
+    const Run skipping = run(fast);
+    ASSERT_EQ(reference.writes.size(), c.writes);
+    EXPECT_EQ(reference.error, c.error);
+    EXPECT_NE(reference.log.find(c.in_log), std::string::npos) << reference.log;
+    EXPECT_EQ(skipping.writes, reference.writes);
+    EXPECT_EQ(skipping.log, reference.log);
+    EXPECT_EQ(skipping.error, reference.error);
+    EXPECT_GT(every_tick.waits, 6000);
   }
 }
 

@@ -27,7 +27,7 @@ struct ClockReading {
 
 // The timer as read in one go with interrupts held off.
 struct TimerSnapshot {
-  std::uint32_t ticks = 0;    // BIOS tick count since midnight, [0, kTicksPerDay)
+  std::uint32_t ticks = 0;    // BIOS tick count since midnight, [0, kTicksPerDay) if it wraps
   std::uint16_t count = 0;    // channel 0 counter, counting down; 0 stands for 65536
   std::uint8_t status = 0;    // read-back status: bit 7 the OUT line, bits 1-3 the mode
   bool irq0_pending = false;  // a tick has come but the interrupt is held off
@@ -48,10 +48,12 @@ constexpr std::int32_t PeriodsSinceTick(std::uint16_t count, std::uint8_t status
   return -1;
 }
 
-// The time of day of a timer snapshot, to the millisecond.
+// The time since midnight of a timer snapshot, to the millisecond; more than
+// a day when the BIOS never wraps its count (DOSBox 0.74), up to 49 days.
 std::uint32_t MillisOfTimer(const TimerSnapshot& timer);
 
-// The time of day as DOS Get System Time gives it.
+// The time of day as DOS Get System Time gives it; DOSBox 0.74 goes on
+// past 23:59:59 with hour 24, 25, ... on the old date. Hours [0, 255].
 constexpr std::uint32_t MillisOfDosTime(int hour, int minute, int second, int hundredths) {
   return static_cast<std::uint32_t>(((hour * 60 + minute) * 60 + second) * 1000 + hundredths * 10);
 }
@@ -63,6 +65,10 @@ constexpr std::uint32_t SteadyMillis(std::uint32_t last, std::uint32_t now) {
   constexpr std::uint32_t kLargestGlitch = 100;
   return now < last && last - now <= kLargestGlitch ? last : now;
 }
+
+// A date and the time since its midnight, whole days of which are carried
+// into the date: the reading of a clock that counts on past the day's end.
+ClockReading CarriedIntoDate(int year, int month, int day, std::uint32_t millis);
 
 // The whole second nearest to the reading: 500 ms or more count as the next
 // second, carrying into minutes, hours and the date.

@@ -31,7 +31,7 @@ ClockReading DosMachine::ReadClock() {
       millis = MillisOfDosTime(t.hour, t.minute, t.second, t.hundredths);
     }
     const DosDate after = GetSystemDate();
-    if (before == after) return {before.year, before.month, before.day, millis};
+    if (before == after) return CarriedIntoDate(before.year, before.month, before.day, millis);
   }
 }
 

@@ -9,7 +9,6 @@
 #include "control/program.h"
 #include "control/transmitter.h"
 #include "machine/command_word.h"
-#include "machine/linux/local_clock.h"
 #include "machine/linux/signals.h"
 #include "machine/local_time.h"
 #include "machine/program_ended.h"
@@ -22,6 +21,11 @@ constexpr std::int64_t kMicrosPerHundredth = 10'000;
 
 std::int64_t NextHundredth(std::int64_t micros) {
   return (FloorDiv(micros, kMicrosPerHundredth) + 1) * kMicrosPerHundredth;
+}
+
+// The clock texts name the rounded second, which turns at each half second.
+std::int64_t NextHalfSecond(std::int64_t micros) {
+  return (RoundedSecond(micros) * 100 + 50) * kMicrosPerHundredth;
 }
 
 }  // namespace
@@ -49,14 +53,17 @@ CommandText LinuxMachine::CommandWord() {
   return CommandWordOf(TextView(command_tail_.data(), command_tail_.size()));
 }
 
-CivilMoment LinuxMachine::RoundedNow() {
-  return timeline_.Civil(RoundedSecond(clock_.NowMicros()) * kMicrosPerSecond);
+CivilMoment LinuxMachine::RoundedAt(std::int64_t now) const {
+  return timeline_.Civil(RoundedSecond(now) * kMicrosPerSecond);
 }
 
-LocalDateTime LinuxMachine::LocalAt(const CivilMoment& moment) {
-  LocalDateTime local = LocalDateTimeAt(moment.posix_micros);
-  if (moment.leap_second) local.second = 60;
-  return local;
+CivilMoment LinuxMachine::RoundedNow() {
+  const std::int64_t now = clock_.NowMicros();
+  // A leap second begins on a whole second of the clock and the year bounds
+  // lie on half seconds, so what follows from the rounded second holds as
+  // long as it does.
+  ReadingHoldsUntil(NextHalfSecond(now));
+  return RoundedAt(now);
 }
 
 // The date text has four-digit years: after 9999-12-31 it would show the
@@ -64,23 +71,27 @@ LocalDateTime LinuxMachine::LocalAt(const CivilMoment& moment) {
 // ends instead, at the first date read there: the time text has no year, so
 // the pulse of second 00 that closes the last minute still goes out.
 DateString LinuxMachine::DateText() {
-  const std::int64_t now = clock_.NowMicros();
-  if (now >= years_end_) {
+  const CivilMoment second = RoundedNow();
+  if (second.posix_micros >= years_end_) {
     throw std::runtime_error("the clock has reached 10000-01-01 00:00:00; dates end with 9999");
   }
-  if (now < years_start_) {
+  if (second.posix_micros < years_start_) {
     throw std::runtime_error("the clock is before 0001-01-01 00:00:00; dates begin with 0001");
   }
-  return DateTextOf(LocalAt(RoundedNow()));
+  return local_.DateText(second);
 }
 
-TimeString LinuxMachine::TimeText() { return TimeTextOf(LocalAt(RoundedNow())); }
+TimeString LinuxMachine::TimeText() { return local_.TimeText(RoundedNow()); }
+
 float LinuxMachine::SecondsCounter() {
-  return SecondsCounterOf(LocalAt(timeline_.Civil(clock_.NowMicros())));
+  const std::int64_t now = clock_.NowMicros();
+  ReadingHoldsUntil(NextHundredth(now));
+  return local_.SecondsCounter(timeline_.Civil(now));
 }
 
 LocalZone LinuxMachine::ZoneAt(std::int16_t minutes_ahead) {
-  return ZoneOfMinuteAt(RoundedNow().posix_micros, minutes_ahead);
+  // The minute of the rounded second, no sooner.
+  return local_.ZoneOfMinute(RoundedNow().posix_micros, minutes_ahead);
 }
 
 LeapSecondAhead LinuxMachine::NextLeapSecond() {
@@ -97,7 +108,9 @@ KeyText LinuxMachine::KeyPoll() {
   // texts, so that terminal output never delays an edge.
   DrawIfChanged();
   const std::int64_t now = clock_.NowMicros();
-  std::int64_t deadline = NextHundredth(now);
+  const bool skip = clock_.Jumps() && readings_hold_until_ != INT64_MAX;
+  std::int64_t deadline = skip ? readings_hold_until_ : NextHundredth(now);
+  readings_hold_until_ = INT64_MAX;
   if (keys.decide_at() != std::numeric_limits<std::int64_t>::max()) {
     deadline = std::min(deadline, now + (keys.decide_at() - clock_.SteadyMicros()));
   }
@@ -117,8 +130,7 @@ bool LinuxMachine::MinutesSent(std::int64_t now, std::uint8_t byte) {
   // The first write begins the first minute, at its second 00. Counted on
   // the civil scale, every minute is 60 seconds long, whatever the zone does
   // meanwhile; a leap second shares its count with the one before it.
-  const std::int64_t second = FloorDiv(
-      timeline_.Civil(RoundedSecond(now) * kMicrosPerSecond).posix_micros, kMicrosPerSecond);
+  const std::int64_t second = FloorDiv(RoundedAt(now).posix_micros, kMicrosPerSecond);
   if (!written_) first_second_ = second;
   written_ = true;
   return byte == kIdleLevel && second - first_second_ >= 60LL * settings_.minutes;

@@ -3,6 +3,7 @@
 // command word from the program's arguments.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "encoder/frame_layout.h"
 #include "machine/leap_timeline.h"
 #include "machine/linux/console.h"
+#include "machine/linux/local_clock.h"
 #include "machine/linux/ports/port_output.h"
 #include "machine/linux/program_clock.h"
 #include "machine/local_time.h"
@@ -55,21 +57,28 @@ class LinuxMachine final : public ScreenModelServices {
   LeapSecondAhead NextLeapSecond() override;
   std::int8_t Dut1Tenths() override { return 0; }
   // Draws the screen if it changed, then waits for a key until the clock's
-  // next hundredth: nothing the core looks at changes sooner.
+  // next hundredth: nothing the core looks at changes sooner. On a clock
+  // that jumps, until the first moment at which a reading taken since the
+  // last wait can change: the same readings in fewer turns.
   KeyText KeyPoll() override;
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
   [[noreturn]] void EndProgram() override;
 
  private:
   void DrawIfChanged();
-  // The civil second the clock texts name now (rounded, as they are).
+  // The civil second the clock texts name at `now` (rounded, as they are).
+  CivilMoment RoundedAt(std::int64_t now) const;
+  // That of the clock now, a reading that holds until the next half second.
   CivilMoment RoundedNow();
-  // Its local date and time; second 60 in a leap second.
-  static LocalDateTime LocalAt(const CivilMoment& moment);
   // True once the minutes of the settings are sent and `byte` is the idle level.
   bool MinutesSent(std::int64_t now, std::uint8_t byte);
+  // Notes that a reading just taken stays the same until `micros`.
+  void ReadingHoldsUntil(std::int64_t micros) {
+    readings_hold_until_ = std::min(readings_hold_until_, micros);
+  }
 
   ProgramClock& clock_;
+  LocalClock local_;
   Console& console_;
   PortOutput& port_;
   std::string command_tail_;
@@ -77,7 +86,8 @@ class LinuxMachine final : public ScreenModelServices {
   LeapTimeline timeline_;
   std::int64_t first_second_ = 0;  // the clock's rounded second at the first write
   bool written_ = false;
-  std::uint32_t drawn_revision_ = 0;  // the screen's revision the console last showed
+  std::int64_t readings_hold_until_ = INT64_MAX;  // since the last wait
+  std::uint32_t drawn_revision_ = 0;              // the screen's revision the console last showed
   bool drawn_ = false;
   std::int64_t years_start_;  // the date text's first moment of the year 0001
   std::int64_t years_end_;    // and of the year 10000

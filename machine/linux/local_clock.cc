@@ -6,6 +6,14 @@ namespace minutemark {
 namespace {
 
 constexpr std::int64_t kMicrosPerSecond = 1'000'000;
+constexpr std::int64_t kSecondsPerDay = 86'400;
+// Longer than any summer time, and the reach of the search for one.
+constexpr std::int64_t kLongestSummer = 366 * kSecondsPerDay;
+
+bool IsSummerTime(const ZoneStretch& s) {
+  return s.before && s.after && s.to - s.from <= kLongestSummer &&
+         s.before->utc_offset < s.reading.utc_offset && s.after->utc_offset < s.reading.utc_offset;
+}
 
 }  // namespace
 
@@ -25,14 +33,6 @@ LocalDateTime LocalDateTimeAt(std::int64_t micros) {
   return d;
 }
 
-DateString DateTextAt(std::int64_t micros) {
-  return DateTextOf(LocalDateTimeAt(RoundedSecond(micros) * kMicrosPerSecond));
-}
-
-TimeString TimeTextAt(std::int64_t micros) {
-  return TimeTextOf(LocalDateTimeAt(RoundedSecond(micros) * kMicrosPerSecond));
-}
-
 std::optional<std::int64_t> YearStartMicros(int year) {
   tm first{};
   first.tm_year = year - 1900;
@@ -43,17 +43,73 @@ std::optional<std::int64_t> YearStartMicros(int year) {
   return static_cast<std::int64_t>(t) * kMicrosPerSecond - kMicrosPerSecond / 2;
 }
 
-float SecondsCounterAt(std::int64_t micros) { return SecondsCounterOf(LocalDateTimeAt(micros)); }
+LocalDateTime LocalClock::At(std::int64_t micros) {
+  const std::int64_t second = FloorDiv(micros, kMicrosPerSecond);
+  Follow(civil_, second, ZoneProperty::kCivilTime);
+  if (civil_.reading.leap_second) return LocalDateTimeAt(micros);
+  const std::int64_t local = second + civil_.reading.civil_offset;
+  const std::int64_t day = FloorDiv(local, kSecondsPerDay);
+  if (day != civil_day_) {
+    civil_day_ = day;
+    civil_date_ = CivilDayOf(static_cast<std::int32_t>(day));
+  }
+  const int of_day = static_cast<int>(local - day * kSecondsPerDay);  // [0, 86400)
+  LocalDateTime t;
+  t.year = civil_date_.year;
+  t.month = civil_date_.month;
+  t.day = civil_date_.day;
+  t.hour = of_day / 3600;
+  t.minute = of_day / 60 % 60;
+  t.second = of_day % 60;
+  t.hundredths = static_cast<int>((micros - second * kMicrosPerSecond) / 10'000);
+  return t;
+}
 
-LocalZone ZoneOfMinuteAt(std::int64_t micros, int minutes_ahead) {
+LocalDateTime LocalClock::At(const CivilMoment& moment) {
+  LocalDateTime t = At(moment.posix_micros);
+  if (moment.leap_second) t.second = 60;
+  return t;
+}
+
+DateString LocalClock::DateText(const CivilMoment& second) {
+  MakeTexts(second);
+  return date_text_;
+}
+
+TimeString LocalClock::TimeText(const CivilMoment& second) {
+  MakeTexts(second);
+  return time_text_;
+}
+
+void LocalClock::MakeTexts(const CivilMoment& second) {
+  if (second.posix_micros == texts_second_.posix_micros &&
+      second.leap_second == texts_second_.leap_second) {
+    return;
+  }
+  const LocalDateTime t = At(second);
+  date_text_ = DateTextOf(t);
+  time_text_ = TimeTextOf(t);
+  texts_second_ = second;
+}
+
+float LocalClock::SecondsCounter(const CivilMoment& moment) { return SecondsCounterOf(At(moment)); }
+
+LocalZone LocalClock::ZoneOfMinute(std::int64_t micros, int minutes_ahead) {
   // Zones change on whole minutes of universal time, so the minute can be
   // counted on the epoch's scale.
   const std::int64_t second = RoundedSecond(micros);
-  const std::int64_t minute_start = (FloorDiv(second, 60) + minutes_ahead) * 60;
-  const time_t t = static_cast<time_t>(minute_start);
-  tm local{};
-  localtime_r(&t, &local);
-  return {static_cast<std::int16_t>(local.tm_gmtoff / 60), local.tm_isdst > 0};
+  const ZoneStretch& s = OffsetStretchAt((FloorDiv(second, 60) + minutes_ahead) * 60);
+  return {static_cast<std::int16_t>(s.reading.utc_offset / 60), IsSummerTime(s)};
+}
+
+const ZoneStretch& LocalClock::OffsetStretchAt(std::int64_t second) {
+  for (const ZoneStretch& s : offsets_) {
+    if (s.Holds(second)) return s;
+  }
+  ZoneStretch& s = offsets_[next_offset_];
+  next_offset_ = (next_offset_ + 1) % offsets_.size();
+  s = StretchAround(second, kLongestSummer, ZoneProperty::kUtcOffset);
+  return s;
 }
 
 }  // namespace minutemark

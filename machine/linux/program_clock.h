@@ -25,6 +25,11 @@ class ProgramClock {
   // never stretched by a clock stepped back meanwhile. Returns early (false)
   // when a signal arrives.
   virtual bool WaitUntil(std::int64_t deadline, int fd) = 0;
+
+  // True for a clock that jumps to each deadline instead of waiting for it:
+  // a wait then costs a turn of the program's loop rather than time, and the
+  // machine may skip the ticks at which nothing it was asked can change.
+  virtual bool Jumps() const { return false; }
 };
 
 // CLOCK_REALTIME, waiting in ppoll; steady on CLOCK_BOOTTIME, which also

@@ -33,6 +33,7 @@ class FastClock final : public ProgramClock {
   std::int64_t NowMicros() override { return now_; }
   std::int64_t SteadyMicros() override { return now_; }
   bool WaitUntil(std::int64_t deadline, int fd) override;
+  bool Jumps() const override { return true; }
 
  private:
   std::int64_t now_;

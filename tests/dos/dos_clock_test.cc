@@ -127,5 +127,46 @@ TEST(DosClock, SecondsOfDayIsUnrounded) {
   EXPECT_FLOAT_EQ(SecondsOfDay({2024, 12, 21, 1234}), 1.234f);
 }
 
+// DOSBox 0.74 never wraps the BIOS tick count: past midnight its DOS time
+// reads 24:00:00, 24:00:01, ... on the old date. Whole days of it are
+// carried into the date, for both clock sources.
+TEST(DosClock, ATimePastTheDaysEndIsCarriedIntoTheDate) {
+  struct Case {
+    ClockReading uncarried;
+    const char* texts;
+  };
+  const Case cases[] = {
+      {{2024, 12, 21, MillisOfDosTime(23, 59, 59, 49)}, "12-21-2024 23:59:59"},
+      {{2024, 12, 21, MillisOfDosTime(24, 0, 0, 0)}, "12-22-2024 00:00:00"},
+      {{2024, 12, 21, MillisOfDosTime(24, 0, 1, 49)}, "12-22-2024 00:00:01"},
+      {{2024, 12, 31, MillisOfDosTime(24, 59, 59, 50)}, "01-01-2025 01:00:00"},
+      {{2024, 2, 28, MillisOfDosTime(24, 17, 0, 0)}, "02-29-2024 00:17:00"},
+      {{2023, 2, 28, MillisOfDosTime(47, 59, 59, 50)}, "03-02-2023 00:00:00"},
+      {{2024, 1, 1, MillisOfDosTime(255, 0, 0, 0)}, "01-11-2024 15:00:00"},
+      // The BIOS count one tick (54.9 ms) past a day.
+      {{2024, 12, 21, MillisOfTimer({kTicksPerDay + 1, 0, kSquareWaveOutHigh, false})},
+       "12-22-2024 00:00:00"},
+      {{2024, 12, 21, MillisOfTimer({kTicksPerDay + 19, 0, kSquareWaveOutHigh, false})},
+       "12-22-2024 00:00:01"},
+  };
+  for (const Case& c : cases) {
+    const ClockReading& u = c.uncarried;
+    const ClockReading carried = CarriedIntoDate(u.year, u.month, u.day, u.millis);
+    EXPECT_LT(carried.millis, kMillisPerDay) << c.texts;
+    EXPECT_EQ(Texts(carried), c.texts);
+  }
+}
+
+TEST(DosClock, ATimerCountPastTheDayKeepsRunning) {
+  // Second 1 of the next day, by a count that was never wrapped, and the
+  // counter of the day's own seconds from it.
+  const std::uint32_t past = MillisOfTimer({kTicksPerDay + 18, 0, kSquareWaveOutHigh, false});
+  EXPECT_EQ(past, kMillisPerDay + 988);
+  const ClockReading carried = CarriedIntoDate(2024, 12, 21, past);
+  EXPECT_FLOAT_EQ(SecondsOfDay(carried), 0.988f);
+  // Far on, it stays within 32 bits.
+  EXPECT_EQ(MillisOfTimer({0xFFFF'FFFF, 0, kSquareWaveOutHigh, false}), 0xFFFF'FFFFu);
+}
+
 }  // namespace
 }  // namespace minutemark::dos

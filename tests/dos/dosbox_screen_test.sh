@@ -6,6 +6,8 @@
 #  - started at 17:21:59 on 12-21-2024 it shows at once the frame that the
 #    encoder builds for that reading, the frame of 17:23, then the status
 #    line and the caret;
+#  - started just before midnight its clock runs on into the next day
+#    (DOSBox 0.74's DOS time reads 24:00:00, 24:00:01, ... on the old date);
 #  - Escape ends it with errorlevel 0, the screen left as it was (read back
 #    afterwards by SCRDUMP.COM).
 set -eu
@@ -91,4 +93,9 @@ screen_row "$drive/SCREEN.BIN" 1 | grep -q '^12-21-2024    17:22:0[0-9] = [01]$'
   fail "row 1 is not the status line of a second of 17:22"
 [ -z "$(screen_row "$drive/SCREEN.BIN" 2)" ] || fail "row 2 is not blank"
 screen_row "$drive/SCREEN.BIN" 4 | grep -q '^ *\^$' || fail "row 4 has no caret"
+
+echo "started at 23:59:52 on 12-31-2024, Escape after midnight:"
+run_dosbox "2024-12-31 23:59:52" 12
+screen_row "$drive/SCREEN.BIN" 1 | grep -Eq '^01-01-2025    00:00:(0[3-9]|1[0-9]) = [01]$' ||
+  fail "row 1 is not a running second of 00:00 on 01-01-2025"
 echo "PASS"
