@@ -6,24 +6,10 @@
 set -euo pipefail
 
 binary=$(realpath "$1")
-work=$(mktemp -d)
 socket="minutemark-e2e-$$"
-failures=0
-
 # shellcheck source=tmux_lib.sh
 source "$(dirname "$0")/tmux_lib.sh"
-cleanup() {
-  tm kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  tm capture-pane -p -t e2e 2>/dev/null | sed -n 1,6p || true
-  failures=$((failures + 1))
-}
+screen_test_setup
 
 
 # --- The command line, without a terminal --------------------------------------

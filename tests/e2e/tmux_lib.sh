@@ -25,3 +25,19 @@ wait_row() {
   done
   return 1
 }
+
+# screen_test_setup: for a script that checks screens: a work folder in
+# `work`, removed with the tmux server on exit, and `fail MESSAGE`, which
+# shows the screen and counts into `failures`.
+screen_test_setup() {
+  work=$(mktemp -d)
+  failures=0
+  trap 'tm kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+}
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  tm capture-pane -p -t e2e 2>/dev/null | sed -n 1,8p || true
+  failures=$((failures + 1))
+}
