@@ -82,7 +82,8 @@ std::unique_ptr<PortOutput> OpenLineOutput(const Options& options, std::int64_t 
       SplitGpioTarget(target.where, chip, line);  // checked with the options
       return std::make_unique<GpioOutput>(chip, line, options.active_low);
     }
-    const CarrierFormat format = CarrierFormatFor(options.carrier_hz);
+    const CarrierFormat format =
+        CarrierFormatFor({options.carrier_hz, kDcf77Carrier.reduced_amplitude});
     if (target.kind == "audio") {
       return std::make_unique<AudioOutput>(std::make_unique<AlsaDevice>(),
                                            target.where.empty() ? "default" : target.where, format);

@@ -7,13 +7,9 @@
 #include "control/escape_poll.h"
 #include "encoder/frame_encoder.h"
 #include "machine/machine_services.h"
+#include "machine/port_levels.h"
 
 namespace minutemark {
-
-// All eight data lines low: the carrier is reduced.
-constexpr std::uint8_t kPulseLevel = 0;
-// D0 and D1 high: the carrier at full strength, between pulses and in second 59.
-constexpr std::uint8_t kIdleLevel = 3;
 
 constexpr float kSecondsPerDay = 86400.0f;
 

@@ -47,7 +47,7 @@ void AudioOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t micros) 
   if (const int error = failure_; error < 0) {
     throw std::system_error(-error, std::generic_category(), "sound device " + stream_.pcm());
   }
-  stream_.Queue((value & 1) != 0, micros);
+  stream_.Queue(CarrierLevelOf(value), micros);
 }
 
 }  // namespace minutemark

@@ -32,8 +32,8 @@ class AudioStream {
   AudioStream(std::unique_ptr<AudioDevice> device, const std::string& pcm,
               const CarrierFormat& format, SteadyClock steady = SteadyMicros);
 
-  // From any thread: D0 of the port byte written at program time `micros`.
-  void Queue(bool high, std::int64_t micros);
+  // From any thread: the carrier's level from program time `micros` on.
+  void Queue(CarrierLevel level, std::int64_t micros);
 
   // One turn: waits (at most kAudioWaitMillis) for room, places the queued
   // edges and writes a period of the carrier. Returns 0, or the negative
@@ -48,7 +48,7 @@ class AudioStream {
 
  private:
   struct Edge {
-    bool high;
+    CarrierLevel level;
     std::int64_t micros;  // program clock
     std::int64_t steady;  // when Queue was called
   };
