@@ -1,8 +1,11 @@
 // minutemark: the DCF77 time code of the local clock on an output line.
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -28,6 +31,22 @@ constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 
 void PrintError(const char* what) { std::fprintf(stderr, "minutemark: %s\n", what); }
+
+// A standard descriptor that the caller left closed would go to the next
+// file opened, the trace, and log lines and errors would land in it. Each
+// closed one is opened on /dev/null instead, before anything else is opened;
+// false, said on stderr if it is open, when that cannot be done.
+bool OpenClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor, so `fd` itself.
+    if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) == fd) continue;
+    const std::string reason = std::strerror(errno);
+    PrintError(("cannot open /dev/null for a closed standard stream: " + reason).c_str());
+    return false;
+  }
+  return true;
+}
 
 // The clock the program reads: the system's shifted by --start and --offset,
 // or, with --fast, one that jumps ahead instead of waiting.
@@ -76,7 +95,7 @@ int Transmit(const Options& options) {
     SignalHandlers signals;
     std::unique_ptr<Console> console;
     if (options.no_screen || !isatty(STDOUT_FILENO)) {
-      console = std::make_unique<LogConsole>(stdout, clock);
+      console = std::make_unique<LogConsole>(stdout, stderr, clock);
     } else {
       console = std::make_unique<Terminal>();
     }
@@ -93,6 +112,7 @@ int Transmit(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!OpenClosedStandardStreams()) return kFailed;
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "minutemark: %s (try --help)\n", parsed.error.c_str());

@@ -13,7 +13,7 @@ namespace minutemark {
 struct Options {
   enum class Action { kRun, kHelp, kVersion };
   Action action = Action::kRun;
-  std::string output = "parport";  // where the port writes go: parport, none
+  std::string output = "parport";  // where the port writes go: a kind of output_kinds.h
   std::string device;              // a parport device node, instead of the lookup
   std::string trace;               // a VCD file recording every port write
   FrameKind frame_kind = FrameKind::kPlain;
@@ -24,8 +24,7 @@ struct Options {
   bool no_screen = false;                    // one log line per minute instead of the display
   bool realtime = false;                     // lock memory and ask for SCHED_FIFO
 
-  // More outputs in `output`: serial:DEVICE, gpio:CHIP:LINE, audio[:PCM],
-  // wav:FILE (see SplitOutput), and their options.
+  // Options of some outputs only.
   bool active_low = false;  // the GPIO line low while D0 is set
   int carrier_hz = 77500;   // of the audio and wav outputs
 
@@ -37,17 +36,6 @@ struct ParsedOptions {
   Options options;
   std::string error;  // empty when the command line is good
 };
-
-// An --output value split at its first colon: "audio:hw:0" gives audio and
-// hw:0, "none" gives none and nothing.
-struct OutputTarget {
-  std::string kind;
-  std::string where;
-};
-OutputTarget SplitOutput(const std::string& output);
-// gpio's CHIP:LINE, split at the last colon; false unless both are there
-// and LINE is a decimal number.
-bool SplitGpioTarget(const std::string& where, std::string& chip, unsigned& line);
 
 // args[0] is the program name.
 ParsedOptions ParseOptions(const std::vector<std::string>& args);

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
-#include <string>
 
 #include "app/options.h"
-#include "machine/linux/ports/device_calls.h"
+#include "app/output_kinds.h"
 #include "machine/linux/ports/port_output.h"
 
 namespace minutemark {
@@ -17,13 +16,6 @@ namespace minutemark {
 class SetupError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-// Where the outputs look for the kernel's ports and how they reach devices;
-// tests put a small tree and recording calls here.
-struct PortEnvironment {
-  std::string proc_root = "/proc";
-  DeviceCalls* device_calls = &SystemDeviceCalls();
 };
 
 // `address` is the data register the command word chose; `start_micros` the

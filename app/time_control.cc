@@ -1,6 +1,6 @@
 #include "app/time_control.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -37,6 +37,7 @@ std::optional<std::int64_t> ParseLocalTime(const std::string& text) {
   };
   const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
   const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+  if (year < 1) return {};  // the calendar of the clock texts begins with year 1
   std::tm fields{};
   fields.tm_year = year - 1900;
   fields.tm_mon = month - 1;
@@ -53,15 +54,39 @@ std::optional<std::int64_t> ParseLocalTime(const std::string& text) {
   return static_cast<std::int64_t>(*epoch) * 1'000'000;
 }
 
+bool IsPlainDecimal(const std::string& text) {
+  const auto digits_end = [&](std::size_t from) {
+    const std::size_t end = text.find_first_not_of("0123456789", from);
+    return end == std::string::npos ? text.size() : end;
+  };
+  const std::size_t whole = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  const std::size_t point = digits_end(whole);
+  if (point == whole) return false;
+  if (point == text.size()) return true;
+  return text[point] == '.' && digits_end(point + 1) == text.size() && point + 1 < text.size();
+}
+
 std::optional<std::int64_t> ParseOffset(const std::string& text) {
-  if (text.empty()) return {};
-  char* end = nullptr;
-  const double seconds = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(seconds) ||
-      std::fabs(seconds) > 366.0 * 86400) {
-    return {};
+  if (!IsPlainDecimal(text)) return {};
+  const bool negative = text[0] == '-';
+  const std::size_t whole = text[0] == '+' || negative ? 1 : 0;
+  const std::size_t point = std::min(text.find('.'), text.size());
+  const std::size_t significant = std::min(text.find_first_not_of('0', whole), point);
+  // Nine digits are more than a year of seconds, and still fit the sum below.
+  if (point - significant > 9) return {};
+  std::int64_t micros = 0;
+  for (std::size_t i = significant; i < point; ++i) micros = micros * 10 + (text[i] - '0');
+  // Six digits of the fraction, and the seventh to round by.
+  for (std::size_t i = point + 1; i < point + 8; ++i) {
+    const int digit = i < text.size() ? text[i] - '0' : 0;
+    if (i < point + 7) {
+      micros = micros * 10 + digit;
+    } else if (digit >= 5) {
+      ++micros;
+    }
   }
-  return static_cast<std::int64_t>(std::llround(seconds * 1e6));
+  if (micros > kLongestOffsetSeconds * 1'000'000) return {};
+  return negative ? -micros : micros;
 }
 
 }  // namespace minutemark

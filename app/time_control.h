@@ -8,12 +8,22 @@
 namespace minutemark {
 
 // "YYYY-MM-DD HH:MM:SS" as a local time of the zone in TZ, in microseconds
-// since the Unix epoch. A time that the zone skips (the hour lost in spring)
-// has no answer; one it repeats (autumn) gives its first occurrence.
+// since the Unix epoch, in the years 0001 to 9999. A time that the zone skips
+// (the hour lost in spring) has no answer; one it repeats (autumn) gives its
+// first occurrence.
 std::optional<std::int64_t> ParseLocalTime(const std::string& text);
 
-// Seconds with an optional sign and fraction ("-0.5", "3600"), in microseconds,
-// rounded to the nearest; at most a year either way.
+// The longest --offset either way: a leap year.
+constexpr std::int64_t kLongestOffsetSeconds = 366 * 86'400;
+
+// A plain decimal number: an optional sign, digits, and an optional point
+// with more digits ("-0.5", "+3600", "12.25"); no blanks, exponents, hex,
+// infinities or NaN.
+bool IsPlainDecimal(const std::string& text);
+
+// Seconds as a plain decimal number, in microseconds, rounded to the nearest
+// (halves away from zero); empty unless it is one and at most
+// kLongestOffsetSeconds either way.
 std::optional<std::int64_t> ParseOffset(const std::string& text);
 
 }  // namespace minutemark

@@ -15,6 +15,7 @@
 #include "machine/linux/program_clock.h"
 #include "machine/linux/realtime.h"
 #include "machine/linux/signals.h"
+#include "machine/linux/system/descriptor.h"
 
 namespace minutemark::bench {
 namespace {
@@ -36,18 +37,6 @@ std::int64_t CpuMicros() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return MicrosOf(usage.ru_utime) + MicrosOf(usage.ru_stime);
-}
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 bool ReadAll(int fd, void* data, std::size_t size) {
@@ -91,8 +80,8 @@ int RunChild(const RunPlan& plan, int fd) {
   header.max_rss_kib = usage.ru_maxrss;
   header.write_count = port.writes().size();
   const bool sent =
-      WriteAll(fd, &header, sizeof header) &&
-      WriteAll(fd, port.writes().data(), port.writes().size() * sizeof(PortWriteRecord));
+      WriteAll(fd, &header, sizeof header) == 0 &&
+      WriteAll(fd, port.writes().data(), port.writes().size() * sizeof(PortWriteRecord)) == 0;
   return sent ? 0 : 1;
 }
 

@@ -5,7 +5,8 @@
 set -eu
 packages="cmake make g++ pkg-config libncurses-dev libgpiod-dev libasound2-dev"
 if [ "${1:-}" = test ]; then
-  packages="$packages libgtest-dev libgmock-dev tmux faketime sigrok-cli tzdata"
+  # script (bsdutils) gives a test a terminal without tmux.
+  packages="$packages libgtest-dev libgmock-dev tmux faketime sigrok-cli tzdata bsdutils"
   # MINUTEMK.COM (clang 16-bit mode, 32-bit C++ headers) and its tests in DOSBox and qemu.
   packages="$packages clang-14 g++-12-multilib dosbox xvfb xdotool qemu-system-x86"
 fi

@@ -39,6 +39,33 @@ TEST(CarrierFormat, RateAndWaveformFollowTheCarrier) {
   }
 }
 
+// Both sound outputs place an edge on its sample so: the nearest, halves up,
+// the same on either side of sample 0, and exact over years at 192 kHz.
+TEST(CarrierFormat, MicrosecondsBecomeTheNearestSampleHalvesUp) {
+  constexpr std::int64_t kYear = 365LL * 86400 * 1'000'000;
+  struct Case {
+    std::int64_t micros;
+    int rate;
+    std::int64_t sample;
+  };
+  const Case cases[] = {
+      {0, 48000, 0},
+      {10, 48000, 0},
+      {11, 48000, 1},  // a sample is 20.83 us
+      {500, 1000, 1},
+      {499, 1000, 0},
+      {-500, 1000, 0},
+      {-501, 1000, -1},
+      {-1500, 1000, -1},
+      {-1'000'000, 192000, -192000},
+      {-999'999, 192000, -192000},  // 0.19 samples after -1 s
+      {100 * kYear + 1, 192000, 100 * kYear / 1'000'000 * 192000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SamplesOf(c.micros, c.rate), c.sample) << c.micros << " us at " << c.rate;
+  }
+}
+
 std::vector<std::int16_t> Rendered(CarrierSignal& signal, std::size_t count) {
   std::vector<std::int16_t> samples(count);
   signal.Render(samples);

@@ -46,7 +46,9 @@ TEST(LayoutFrame, PlacesEachDigitInItsOwnEntries) {
     const MinuteFrame frame = LayoutFrame({c.time, static_cast<std::int8_t>(c.weekday)});
     std::string ones;
     for (int i = 0; i < 59; ++i) {
-      if (frame[i] != 0) ones += (ones.empty() ? "" : " ") + std::to_string(i);
+      if (frame[i] == 0) continue;
+      if (!ones.empty()) ones += ' ';
+      ones += std::to_string(i);
     }
     EXPECT_EQ(ones, c.ones) << "case " << c.ones;
   }

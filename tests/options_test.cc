@@ -88,6 +88,26 @@ TEST(Options, BadCommandLinesNameTheCulprit) {
   }
 }
 
+TEST(Options, StrictValuesSayWhatIsWrong) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--trace", ""}, "--trace needs a file name, not ''"},
+      {{"--offset", "0x10"}, "--offset '0x10' is not a plain decimal number of seconds"},
+      {{"--offset", " 5"}, "--offset ' 5' is not a plain decimal number"},
+      {{"--offset", "1e309"}, "--offset '1e309' is not a plain decimal number"},
+      {{"--offset", "inf"}, "--offset 'inf' is not a plain decimal number"},
+      {{"--offset", "nan"}, "--offset 'nan' is not a plain decimal number"},
+      {{"--offset", "31622401"},
+       "--offset '31622401' is out of range: at most 31622400 seconds (366 days) either way"},
+      {{"--offset=-99999999999999999999"}, "--offset '-99999999999999999999' is out of range"},
+      {{"--start", "0000-01-01 00:00:00"}, "years 0001 to 9999"},
+  };
+  for (const auto& [args, message] : cases) {
+    const ParsedOptions p = Parse(args);
+    EXPECT_NE(p.error.find(message), std::string::npos) << p.error;
+    EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+  }
+}
+
 TEST(Options, HelpListsEveryOption) {
   for (const char* name :
        {"--output", "--device", "--trace", "--frame", "--start", "--offset", "--fast", "--minutes",

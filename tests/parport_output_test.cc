@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "tests/fake_device_calls.h"
+#include "tests/fake_system_calls.h"
 
 namespace minutemark {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 TEST(ParportOutput, ClaimsOnceWritesEachValueAndReleasesAtTheEnd) {
-  FakeDeviceCalls calls;
+  FakeSystemCalls calls;
   {
     ParportOutput port(calls, "/dev/parport0");
     EXPECT_EQ(calls.log, (Log{"open /dev/parport0", "PPEXCL 7", "PPCLAIM 7", "PPDATADIR 7 0"}));
@@ -28,7 +28,7 @@ TEST(ParportOutput, ClaimsOnceWritesEachValueAndReleasesAtTheEnd) {
 }
 
 // Runs the constructor with one call failing; gives the error it threw.
-std::optional<ParportError> OpenFailing(FakeDeviceCalls& calls, const std::string& call,
+std::optional<ParportError> OpenFailing(FakeSystemCalls& calls, const std::string& call,
                                         int error) {
   calls.fail_on = call;
   calls.fail_errno = error;
@@ -60,7 +60,7 @@ TEST(ParportOutput, AFailedOpenOrClaimThrowsTheStepAndErrnoAndLeavesNothingOpen)
        {"open /dev/parport1", "PPEXCL 7", "PPCLAIM 7", "PPDATADIR 7 0", "PPRELEASE 7", "close 7"}},
   };
   for (const Case& c : cases) {
-    FakeDeviceCalls calls;
+    FakeSystemCalls calls;
     const std::optional<ParportError> e = OpenFailing(calls, c.call, c.error);
     ASSERT_TRUE(e.has_value()) << c.call;
     EXPECT_EQ(e->step(), c.step) << c.call;
@@ -71,7 +71,7 @@ TEST(ParportOutput, AFailedOpenOrClaimThrowsTheStepAndErrnoAndLeavesNothingOpen)
 }
 
 TEST(ParportOutput, AFailedWriteThrowsAndTheDestructorStillReleases) {
-  FakeDeviceCalls calls;
+  FakeSystemCalls calls;
   {
     ParportOutput port(calls, "/dev/parport0");
     calls.fail_on = "PPWDATA";

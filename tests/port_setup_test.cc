@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "tests/fake_device_calls.h"
+#include "tests/fake_system_calls.h"
 #include "tests/temp_dir.h"
 
 namespace minutemark {
@@ -16,7 +16,7 @@ class PortSetupTest : public ::testing::Test {
   PortSetupTest() {
     proc_.Put("sys/dev/parport/parport0/base-addr", "888\t1912\n");
     environment_.proc_root = proc_.path();
-    environment_.device_calls = &calls_;
+    environment_.system_calls = &calls_;
   }
 
   // The one line of the SetupError that opening throws, or "" when it opens.
@@ -37,7 +37,7 @@ class PortSetupTest : public ::testing::Test {
 
   TempDir proc_;
   TempDir files_;
-  FakeDeviceCalls calls_;
+  FakeSystemCalls calls_;
   PortEnvironment environment_;
 };
 

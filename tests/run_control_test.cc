@@ -1,9 +1,12 @@
 // How a Linux run is steered: the clocks of --start/--offset and --fast, the
 // minute limit, the frame kind and the headless log.
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,7 +81,7 @@ class HeadlessRunTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessRunTest, MinuteLimitEndsJustAfterTheMarkWithTheLineAtRest) {
-  LogConsole console(log_, clock_);
+  LogConsole console(log_, stderr, clock_);
   RunSettings settings;
   settings.end_after_port_writes = 118 * 2 + 2;  // two minutes and the mark after them
   LinuxMachine machine(clock_, console, port_, "", settings);
@@ -97,7 +100,7 @@ TEST_F(HeadlessRunTest, MinuteLimitEndsJustAfterTheMarkWithTheLineAtRest) {
 }
 
 TEST_F(HeadlessRunTest, StandardFramesCarryTheStartAndZoneBits) {
-  LogConsole console(log_, clock_);
+  LogConsole console(log_, stderr, clock_);
   RunSettings settings;
   settings.frame_kind = FrameKind::kStandard;
   settings.end_after_port_writes = 2;
@@ -107,6 +110,106 @@ TEST_F(HeadlessRunTest, StandardFramesCarryTheStartAndZoneBits) {
   ASSERT_EQ(lines.size(), 1u);
   // UTC keeps no summer time: entry 18 (standard time) and entry 20 are set.
   EXPECT_EQ(lines[0].substr(0, 21 + 21), "2024-12-21 17:23 CET 000000000000000000101");
+}
+
+TEST_F(HeadlessRunTest, AClockOutsideTheYears0001To9999EndsTheRunWithAnError) {
+  struct Case {
+    std::int64_t start;  // UTC
+    const char* error;
+    std::size_t port_writes;
+  };
+  const Case cases[] = {
+      // 9999-12-31 23:58:00: the minute that announces 10000-01-01 00:00
+      // and the mark that closes it, but no date of the year 10000.
+      {253402300680 * kSecond, "the clock has reached 10000-01-01 00:00:00; dates end with 9999",
+       120},
+      // 0000-12-31 23:59:00: not a single pulse.
+      {-62135596860 * kSecond, "the clock is before 0001-01-01 00:00:00; dates begin with 0001", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    FastClock clock(c.start);
+    RecordingPort port;
+    LogConsole console(log_, stderr, clock);
+    RunSettings settings;
+    settings.end_after_port_writes = 118 * 3;  // well beyond the year's end
+    LinuxMachine machine(clock, console, port, "", settings);
+    try {
+      machine.Run();
+      ADD_FAILURE() << "the run went on into the year 10000 or 0";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+    ASSERT_EQ(port.writes.size(), c.port_writes);
+    if (c.port_writes > 0) {
+      EXPECT_EQ(port.writes.back().second, 3);                              // the line at rest
+      EXPECT_EQ(port.writes[118].first, 253402300800 * kSecond - 500'000);  // the mark
+    }
+  }
+}
+
+// A stream whose first `failures` writes fail as on a full disk; what the
+// later ones write is kept.
+class FailingStream {
+ public:
+  explicit FailingStream(int failures) : failures_(failures) {
+    stream_ = fopencookie(this, "w", {nullptr, &FailingStream::Take, nullptr, nullptr});
+  }
+  ~FailingStream() { std::fclose(stream_); }
+  std::FILE* get() const { return stream_; }
+  const std::string& written() const { return written_; }
+
+ private:
+  static ssize_t Take(void* cookie, const char* data, size_t size) {
+    auto* self = static_cast<FailingStream*>(cookie);
+    if (self->failures_ > 0) {
+      --self->failures_;
+      errno = ENOSPC;
+      return -1;
+    }
+    self->written_.append(data, size);
+    return static_cast<ssize_t>(size);
+  }
+
+  int failures_;
+  std::string written_;
+  std::FILE* stream_;
+};
+
+TEST_F(HeadlessRunTest, ALogThatCannotBeWrittenIsToldOnceAndThePulsesGoOn) {
+  struct Case {
+    int failing_writes;
+    std::size_t lines_kept;  // of the four a three-minute run logs
+  };
+  for (const Case c : {Case{1'000, 0}, Case{1, 3}}) {
+    SCOPED_TRACE(c.failing_writes);
+    FailingStream log(c.failing_writes);
+    char* report_text = nullptr;
+    std::size_t report_size = 0;
+    std::FILE* report = open_memstream(&report_text, &report_size);
+    ASSERT_NE(report, nullptr);
+    FastClock clock(kStart);
+    RecordingPort port;
+    LogConsole console(log.get(), report, clock);
+    RunSettings settings;
+    settings.end_after_port_writes = 118 * 3 + 2;
+    LinuxMachine machine(clock, console, port, "", settings);
+
+    EXPECT_EQ(machine.Run(), 0);
+    EXPECT_EQ(port.writes.size(), 118u * 3 + 2);
+    std::fclose(report);
+    EXPECT_EQ(std::string(report_text, report_size),
+              "minutemark: cannot write the log: No space left on device; the pulses go on "
+              "without it\n");
+    std::free(report_text);
+    // Once the stream takes writes again, the lines after the lost ones
+    // arrive whole.
+    const std::string& kept = log.written();
+    EXPECT_EQ(kept.size(), c.lines_kept * 77);  // 16 + blank + 59 digits + newline
+    if (c.lines_kept > 0) {
+      EXPECT_EQ(kept.substr(0, 17), "2024-12-21 17:24 ");
+    }
+  }
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 #include <sys/ioctl.h>
 
 #include <cerrno>
-#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "tests/fake_system_calls.h"
 
 namespace minutemark {
 namespace {
@@ -18,70 +19,30 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-constexpr int kFd = 7;
-
-// Records the calls; a call named in `failures` fails with that errno.
-class FakeSerialCalls final : public SerialCalls {
- public:
-  struct Log {
-    std::vector<std::string> calls;
-    termios set{};
-    int flags = 0;
-  };
-  FakeSerialCalls(Log& log, std::map<std::string, int> failures = {})
-      : log_(log), failures_(std::move(failures)) {}
-
-  int Open(const char* path, int flags) override {
-    log_.flags = flags;
-    return Call("open " + std::string(path), kFd);
-  }
-  int GetAttributes(int, termios& t) override {
-    t = termios{};
-    t.c_cflag = HUPCL | CREAD | CS8;
-    return Call("tcgetattr", 0);
-  }
-  int SetAttributes(int, const termios& t) override {
-    log_.set = t;
-    return Call("tcsetattr", 0);
-  }
-  int ModemLines(int, unsigned long request, int& bits) override {
-    std::string name = request == TIOCMBIS ? "raise" : request == TIOCMBIC ? "drop" : "?";
-    if (bits & TIOCM_DTR) name += " DTR";
-    if (bits & TIOCM_RTS) name += " RTS";
-    if (bits & ~(TIOCM_DTR | TIOCM_RTS)) name += " other";
-    return Call(name, 0);
-  }
-  int Close(int fd) override { return Call("close " + std::to_string(fd), 0); }
-
- private:
-  int Call(const std::string& name, int result) {
-    log_.calls.push_back(name);
-    // Failures are named by the call's first word.
-    const auto it = failures_.find(name.substr(0, name.find(' ')));
-    if (it == failures_.end()) return result;
-    errno = it->second;
-    return -1;
-  }
-  Log& log_;
-  std::map<std::string, int> failures_;
-};
-
-std::map<std::string, int> Failing(const std::string& call, int error) { return {{call, error}}; }
+// The calls on a tty set as they usually are: hang up on close. The first
+// call that starts with `fail_on` fails with `error`.
+FakeSystemCalls TtyCalls(const std::string& fail_on = "", int error = 0) {
+  FakeSystemCalls calls;
+  calls.attributes.c_cflag = HUPCL | CREAD | CS8;
+  calls.fail_on = fail_on;
+  calls.fail_errno = error;
+  return calls;
+}
 
 TEST(SerialOutput, OpensWithoutWaitingKeepsTheLinesOnCloseAndStartsIdle) {
-  FakeSerialCalls::Log log;
+  FakeSystemCalls calls = TtyCalls();
   {
-    SerialOutput serial("/dev/ttyUSB0", std::make_unique<FakeSerialCalls>(log));
-    EXPECT_THAT(log.calls,
+    SerialOutput serial("/dev/ttyUSB0", calls);
+    EXPECT_THAT(calls.log,
                 ElementsAre("open /dev/ttyUSB0", "tcgetattr", "tcsetattr", "raise DTR RTS"));
   }
-  EXPECT_EQ(log.calls.back(), "close 7");
-  EXPECT_TRUE(log.flags & O_NONBLOCK);
-  EXPECT_TRUE(log.flags & O_NOCTTY);
-  EXPECT_EQ(log.flags & O_ACCMODE, O_RDWR);
-  EXPECT_EQ(log.set.c_cflag & HUPCL, 0u);  // close must not drop DTR and RTS
-  EXPECT_NE(log.set.c_cflag & CLOCAL, 0u);
-  EXPECT_NE(log.set.c_cflag & CS8, 0u);  // the rest as it was
+  EXPECT_EQ(calls.log.back(), "close 7");
+  EXPECT_TRUE(calls.open_flags & O_NONBLOCK);
+  EXPECT_TRUE(calls.open_flags & O_NOCTTY);
+  EXPECT_EQ(calls.open_flags & O_ACCMODE, O_RDWR);
+  EXPECT_EQ(calls.attributes.c_cflag & HUPCL, 0u);  // close must not drop DTR and RTS
+  EXPECT_NE(calls.attributes.c_cflag & CLOCAL, 0u);
+  EXPECT_NE(calls.attributes.c_cflag & CS8, 0u);  // the rest as it was
 }
 
 TEST(SerialOutput, DtrFollowsD0AndRtsFollowsD1) {
@@ -94,11 +55,11 @@ TEST(SerialOutput, DtrFollowsD0AndRtsFollowsD1) {
       {2, {"raise RTS", "drop DTR"}}, {0xFC, {"drop DTR RTS"}},  // D2..D7 have no line
   };
   for (const Case& c : cases) {
-    FakeSerialCalls::Log log;
-    SerialOutput serial("/dev/ttyS0", std::make_unique<FakeSerialCalls>(log));
-    log.calls.clear();
+    FakeSystemCalls calls = TtyCalls();
+    SerialOutput serial("/dev/ttyS0", calls);
+    calls.log.clear();
     serial.Write(0x378, c.value, 0);
-    EXPECT_EQ(log.calls, c.calls) << int{c.value};
+    EXPECT_EQ(calls.log, c.calls) << int{c.value};
   }
 }
 
@@ -117,10 +78,9 @@ TEST(SerialOutput, SetupFailuresAreOneLineWithTheReasonAndTheWayOut) {
       {"raise", EINVAL, "Invalid argument", "it has no modem lines to drive"},
   };
   for (const Case& c : cases) {
-    FakeSerialCalls::Log log;
+    FakeSystemCalls calls = TtyCalls(c.failing, c.error);
     try {
-      SerialOutput serial("/dev/ttyUSB1",
-                          std::make_unique<FakeSerialCalls>(log, Failing(c.failing, c.error)));
+      SerialOutput serial("/dev/ttyUSB1", calls);
       ADD_FAILURE() << c.failing << " did not fail";
     } catch (const std::runtime_error& e) {
       const std::string message = e.what();
@@ -129,13 +89,13 @@ TEST(SerialOutput, SetupFailuresAreOneLineWithTheReasonAndTheWayOut) {
       EXPECT_EQ(message.find('\n'), std::string::npos);
     }
     // Whatever was opened is closed again.
-    EXPECT_EQ(log.calls.back() == "close 7", c.failing != "open") << c.failing;
+    EXPECT_EQ(calls.log.back() == "close 7", c.failing != "open") << c.failing;
   }
 }
 
 TEST(SerialOutput, ALineThatFailsLaterIsASystemErrorNamingTheDevice) {
-  FakeSerialCalls::Log log;
-  SerialOutput serial("/dev/ttyUSB0", std::make_unique<FakeSerialCalls>(log, Failing("drop", EIO)));
+  FakeSystemCalls calls = TtyCalls("drop", EIO);
+  SerialOutput serial("/dev/ttyUSB0", calls);
   try {
     serial.Write(0x378, 0, 0);
     ADD_FAILURE() << "no error";

@@ -1,6 +1,8 @@
 #include "machine/linux/linux_machine.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 #include <utility>
 
 #include "control/program.h"
@@ -27,7 +29,9 @@ LinuxMachine::LinuxMachine(ProgramClock& clock, Console& console, PortOutput& po
       console_(console),
       port_(port),
       command_tail_(std::move(command_tail)),
-      settings_(settings) {}
+      settings_(settings),
+      years_start_(YearStartMicros(1).value_or(INT64_MIN)),
+      years_end_(YearStartMicros(10000).value_or(INT64_MAX)) {}
 
 int LinuxMachine::Run() {
   try {
@@ -41,7 +45,21 @@ CommandText LinuxMachine::CommandWord() {
   return CommandWordOf(TextView(command_tail_.data(), command_tail_.size()));
 }
 
-DateString LinuxMachine::DateText() { return DateTextAt(clock_.NowMicros()); }
+// The date text has four-digit years: after 9999-12-31 it would show the
+// year 10000 as 0000, and the weekday of a year 0 would be wrong. The run
+// ends instead, at the first date read there: the time text has no year, so
+// the pulse of second 00 that closes the last minute still goes out.
+DateString LinuxMachine::DateText() {
+  const std::int64_t now = clock_.NowMicros();
+  if (now >= years_end_) {
+    throw std::runtime_error("the clock has reached 10000-01-01 00:00:00; dates end with 9999");
+  }
+  if (now < years_start_) {
+    throw std::runtime_error("the clock is before 0001-01-01 00:00:00; dates begin with 0001");
+  }
+  return DateTextAt(now);
+}
+
 TimeString LinuxMachine::TimeText() { return TimeTextAt(clock_.NowMicros()); }
 float LinuxMachine::SecondsCounter() { return SecondsCounterAt(clock_.NowMicros()); }
 LocalZone LinuxMachine::ZoneAt(std::int16_t minutes_ahead) {

@@ -8,9 +8,9 @@
 
 #include "encoder/frame_layout.h"
 #include "machine/linux/console.h"
+#include "machine/linux/ports/port_output.h"
 #include "machine/linux/program_clock.h"
 #include "machine/machine_services.h"
-#include "machine/linux/ports/port_output.h"
 #include "machine/screen_model_services.h"
 
 namespace minutemark {
@@ -29,7 +29,9 @@ class LinuxMachine final : public ScreenModelServices {
                RunSettings settings = {});
 
   // Runs the whole program until EndProgram (Escape or an ending signal) and
-  // returns its exit status. Errors of the port pass through as exceptions.
+  // returns its exit status. Errors of the port pass through as exceptions,
+  // as does a date read outside the years 0001 to 9999, which the date text
+  // cannot show (std::runtime_error).
   int Run();
 
   CommandText CommandWord() override;
@@ -54,6 +56,8 @@ class LinuxMachine final : public ScreenModelServices {
   std::uint64_t port_writes_ = 0;
   std::uint32_t drawn_revision_ = 0;  // the screen's revision the console last showed
   bool drawn_ = false;
+  std::int64_t years_start_;  // the date text's first moment of the year 0001
+  std::int64_t years_end_;    // and of the year 10000
 };
 
 }  // namespace minutemark

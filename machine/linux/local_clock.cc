@@ -33,6 +33,16 @@ TimeString TimeTextAt(std::int64_t micros) {
   return TimeTextOf(LocalDateTimeAt(RoundedSecond(micros) * kMicrosPerSecond));
 }
 
+std::optional<std::int64_t> YearStartMicros(int year) {
+  tm first{};
+  first.tm_year = year - 1900;
+  first.tm_mday = 1;
+  first.tm_isdst = -1;
+  const time_t t = mktime(&first);
+  if (t == static_cast<time_t>(-1)) return {};
+  return static_cast<std::int64_t>(t) * kMicrosPerSecond - kMicrosPerSecond / 2;
+}
+
 float SecondsCounterAt(std::int64_t micros) { return SecondsCounterOf(LocalDateTimeAt(micros)); }
 
 LocalZone ZoneOfMinuteAt(std::int64_t micros, int minutes_ahead) {

@@ -1,5 +1,8 @@
 #include "machine/linux/log_console.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "machine/linux/frame_log.h"
 #include "machine/linux/local_clock.h"
 
@@ -10,8 +13,20 @@ void LogConsole::Draw(const TextScreen& screen) {
   if (digits == logged_ || digits.find_first_not_of("01") != std::string::npos) return;
   logged_ = digits;
   const int year = LocalDateTimeAt(clock_.NowMicros()).year;
-  std::fprintf(out_, "%s\n", FrameLogLine(digits, year).c_str());
-  std::fflush(out_);
+  Write(FrameLogLine(digits, year) + '\n');
+}
+
+void LogConsole::Write(const std::string& line) {
+  errno = 0;
+  if (std::fputs(line.c_str(), out_) != EOF && std::fflush(out_) != EOF) return;
+  const int error = errno;
+  // Later lines are tried again: the disk may have room by then.
+  std::clearerr(out_);
+  if (failure_reported_) return;
+  failure_reported_ = true;
+  std::fprintf(report_, "minutemark: cannot write the log: %s; the pulses go on without it\n",
+               error != 0 ? std::strerror(error) : "write error");
+  std::fflush(report_);
 }
 
 }  // namespace minutemark

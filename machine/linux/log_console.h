@@ -12,9 +12,13 @@ namespace minutemark {
 
 class LogConsole final : public Console {
  public:
-  // `out` is not owned; each line is flushed as it is written. The clock
-  // gives the century that the frames' two year digits leave open.
-  LogConsole(std::FILE* out, ProgramClock& clock) : out_(out), clock_(clock), keys_(-1) {}
+  // `out` and `report` are not owned; each line is flushed as it is written.
+  // A line that cannot be written is lost but the run goes on, since the
+  // pulses are what matters; the first such failure is told on `report`,
+  // once, with its reason. The clock gives the century that the frames' two
+  // year digits leave open.
+  LogConsole(std::FILE* out, std::FILE* report, ProgramClock& clock)
+      : out_(out), report_(report), clock_(clock), keys_(-1) {}
 
   // Writes a line when row 3 holds a frame it has not logged yet. A frame
   // is built in second 59, so its line comes just before the minute it is
@@ -23,10 +27,14 @@ class LogConsole final : public Console {
   KeyReader& keys() override { return keys_; }
 
  private:
+  void Write(const std::string& line);
+
   std::FILE* out_;
+  std::FILE* report_;
   ProgramClock& clock_;
   KeyReader keys_;
-  std::string logged_;  // the digits of the last frame logged
+  std::string logged_;             // the digits of the last frame logged
+  bool failure_reported_ = false;  // a write to `out` has failed and been told
 };
 
 }  // namespace minutemark

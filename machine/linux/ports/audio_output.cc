@@ -2,7 +2,7 @@
 
 #include <signal.h>
 
-#include <system_error>
+#include "machine/linux/system/system_error.h"
 
 namespace minutemark {
 namespace {
@@ -45,7 +45,8 @@ void AudioOutput::Feed() {
 
 void AudioOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t micros) {
   if (const int error = failure_; error < 0) {
-    throw std::system_error(-error, std::generic_category(), "sound device " + stream_.pcm());
+    throw SystemError(-error, "sound device " + stream_.pcm(), "",
+                      stream_.device().ErrorText(error));
   }
   stream_.Queue(CarrierLevelOf(value), micros);
 }

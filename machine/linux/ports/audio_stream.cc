@@ -2,7 +2,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <stdexcept>
+
+#include "machine/linux/system/system_error.h"
 
 namespace minutemark {
 namespace {
@@ -60,8 +61,7 @@ AudioStream::AudioStream(std::unique_ptr<AudioDevice> device, const std::string&
 }
 
 void AudioStream::FailOpen(int error, const std::string& what_to_do) {
-  throw std::runtime_error("sound device " + pcm_ + ": " + device_->ErrorText(error) + "; " +
-                           what_to_do);
+  throw SystemError(-error, "sound device " + pcm_, what_to_do, device_->ErrorText(error));
 }
 
 void AudioStream::Queue(CarrierLevel level, std::int64_t micros) {

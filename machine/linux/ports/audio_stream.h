@@ -27,8 +27,8 @@ constexpr int kAudioWaitMillis = 50;              // the longest a turn waits fo
 class AudioStream {
  public:
   // Opens `pcm` on `device` for `format` (stereo, or mono if the device has
-  // only one channel). A failure is thrown as std::runtime_error with one line
-  // naming the device, the reason and what to do.
+  // only one channel). A failure is thrown as SystemError: the device, the
+  // reason, what to do.
   AudioStream(std::unique_ptr<AudioDevice> device, const std::string& pcm,
               const CarrierFormat& format, SteadyClock steady = SteadyMicros);
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "machine/linux/ports/carrier_signal.h"
+
 namespace minutemark {
 namespace {
 
@@ -12,13 +14,6 @@ constexpr double kFilterWeight = 1.0 / 8;  // each measurement's share of the fi
 AudioTimeline::AudioTimeline(int rate, std::int64_t lead_frames, std::int64_t tolerance_frames,
                              std::int64_t jump_frames)
     : rate_(rate), lead_(lead_frames), tolerance_(tolerance_frames), jump_(jump_frames) {}
-
-std::int64_t AudioTimeline::FramesOf(std::int64_t micros) const {
-  // In whole seconds and the rest, so that no product overflows.
-  const std::int64_t seconds = micros / 1'000'000;
-  const std::int64_t rest = micros % 1'000'000;  // same sign as micros
-  return seconds * rate_ + (rest * rate_ + (rest < 0 ? -500'000 : 500'000)) / 1'000'000;
-}
 
 std::int64_t AudioTimeline::Anchor(std::int64_t micros, std::int64_t frame) {
   anchored_ = true;
@@ -35,7 +30,7 @@ std::int64_t AudioTimeline::FrameFor(std::int64_t micros, std::int64_t playing,
     ++jumps_;
     return Anchor(micros, measured > first_free ? measured : first_free);
   }
-  const std::int64_t predicted = anchor_frame_ + FramesOf(micros - anchor_micros_);
+  const std::int64_t predicted = anchor_frame_ + SamplesOf(micros - anchor_micros_, rate_);
   const std::int64_t error = measured - predicted;
   if (predicted < first_free || error > jump_ || error < -jump_) {
     ++jumps_;

@@ -30,7 +30,6 @@ class AudioTimeline {
   int slews() const { return slews_; }  // small moves of the anchor
 
  private:
-  std::int64_t FramesOf(std::int64_t micros) const;
   std::int64_t Anchor(std::int64_t micros, std::int64_t frame);
 
   int rate_;

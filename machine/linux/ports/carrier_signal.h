@@ -10,6 +10,7 @@
 #include <span>
 
 #include "encoder/code_carrier.h"
+#include "machine/local_time.h"
 #include "machine/port_levels.h"
 
 namespace minutemark {
@@ -44,6 +45,16 @@ struct SubHarmonic {
   int harmonic;  // odd, 1 when the station's carrier fits as it is
 };
 SubHarmonic SquareSubHarmonic(int station_hz);
+
+// The sample nearest to `micros` after sample 0 at `rate` samples a second,
+// halves up, so that a time and the same time a second later are always
+// `rate` samples apart, before sample 0 too. In whole seconds and the rest,
+// so that no product overflows.
+constexpr std::int64_t SamplesOf(std::int64_t micros, int rate) {
+  const std::int64_t seconds = FloorDiv(micros, 1'000'000);
+  const std::int64_t rest = micros - seconds * 1'000'000;  // [0, 1'000'000)
+  return seconds * rate + (rest * rate + 500'000) / 1'000'000;
+}
 
 constexpr double kFullAmplitude = 0.9;  // of 16-bit full scale, some headroom
 constexpr int kRampCycles = 4;          // carrier cycles per change of amplitude

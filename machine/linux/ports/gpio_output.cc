@@ -1,14 +1,13 @@
 #include "machine/linux/ports/gpio_output.h"
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
+#include "machine/linux/system/system_error.h"
+
 namespace minutemark {
 namespace {
-
-std::string Reason(const std::system_error& e) { return std::strerror(e.code().value()); }
 
 std::string WhatToDoAfterOpen(int error) {
   if (error == EACCES || error == EPERM) {
@@ -32,8 +31,8 @@ GpioOutput::GpioOutput(const std::string& chip, unsigned line, bool active_low,
     lines = calls_->OpenChip(chip);
   } catch (const std::system_error& e) {
     calls_->Release();
-    throw std::runtime_error("gpio chip " + chip + ": " + Reason(e) + "; " +
-                             WhatToDoAfterOpen(e.code().value()));
+    const int error = e.code().value();
+    throw SystemError(error, "gpio chip " + chip, WhatToDoAfterOpen(error));
   }
   if (line >= lines) {
     calls_->Release();
@@ -47,8 +46,8 @@ GpioOutput::GpioOutput(const std::string& chip, unsigned line, bool active_low,
     calls_->RequestOutput(line, "minutemark", active_low, 1);
   } catch (const std::system_error& e) {
     calls_->Release();
-    throw std::runtime_error("gpio " + name_ + ": " + Reason(e) + "; " +
-                             WhatToDoAfterRequest(e.code().value(), chip));
+    const int error = e.code().value();
+    throw SystemError(error, "gpio " + name_, WhatToDoAfterRequest(error, chip));
   }
 }
 
@@ -58,7 +57,7 @@ void GpioOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t) {
   try {
     calls_->SetValue(value & 1);
   } catch (const std::system_error& e) {
-    throw std::system_error(e.code(), "gpio " + name_);
+    throw SystemError(e.code().value(), "gpio " + name_);
   }
 }
 

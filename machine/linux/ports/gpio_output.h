@@ -15,8 +15,8 @@ namespace minutemark {
 class GpioOutput final : public PortOutput {
  public:
   // Requests `line` of `chip` (gpiochip0 or /dev/gpiochip0) at the idle
-  // level. A failure is thrown as std::runtime_error with one line naming the
-  // chip or line, the reason and what to do.
+  // level. A failure is thrown as one line naming the chip or line, the
+  // reason and what to do: a SystemError when libgpiod failed.
   GpioOutput(const std::string& chip, unsigned line, bool active_low,
              std::unique_ptr<GpioCalls> calls = std::make_unique<LibgpiodCalls>());
   ~GpioOutput() override;

@@ -8,38 +8,72 @@
 #include <utility>
 
 namespace minutemark {
+namespace {
 
-ParportOutput::ParportOutput(DeviceCalls& calls, std::string device)
+// What usually lies behind a failure of ppdev, and the way out.
+std::string WhatToDo(ParportError::Step step, int error) {
+  if (step == ParportError::Step::kOpen) {
+    switch (error) {
+      case ENOENT:
+        return "load the driver: modprobe ppdev";
+      case EACCES:
+      case EPERM:
+        return "join group lp: adduser $USER lp, then log in again";
+      case ENXIO:
+      case ENODEV:
+        return "no port behind this node";
+      default:
+        return "";
+    }
+  }
+  switch (error) {
+    case ENXIO:
+    case EBUSY:
+      return "another program or driver has the port; unload the printer driver: modprobe -r lp";
+    case ENOTTY:
+    case EINVAL:
+      return "not a ppdev parallel port node";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+ParportError::ParportError(Step step, int error, const std::string& what_failed)
+    : SystemError(error, what_failed, WhatToDo(step, error)), step_(step) {}
+
+ParportOutput::ParportOutput(SystemCalls& calls, std::string device, const std::string& port)
     : calls_(calls), device_(std::move(device)) {
-  fd_ = calls_.Open(device_, O_RDWR | O_CLOEXEC);
-  if (fd_ < 0) throw ParportError(ParportError::Step::kOpen, errno, "cannot open " + device_);
-  // PPEXCL only takes effect with the registration that PPCLAIM makes.
-  if (calls_.Ioctl(fd_, PPEXCL, nullptr) != 0 || calls_.Ioctl(fd_, PPCLAIM, nullptr) != 0) {
+  const std::string name = port.empty() ? device_ : device_ + " (" + port + ")";
+  fd_ = UniqueFd(calls_.Open(device_, O_RDWR | O_CLOEXEC), calls_);
+  if (!fd_) {
     const int error = errno;
-    calls_.Close(fd_);
-    throw ParportError(ParportError::Step::kClaim, error, "cannot claim " + device_);
+    throw ParportError(ParportError::Step::kOpen, error, "cannot open " + name);
+  }
+  // PPEXCL only takes effect with the registration that PPCLAIM makes.
+  if (calls_.Ioctl(fd_.get(), PPEXCL, nullptr) != 0 ||
+      calls_.Ioctl(fd_.get(), PPCLAIM, nullptr) != 0) {
+    const int error = errno;
+    throw ParportError(ParportError::Step::kClaim, error, "cannot claim " + name);
   }
   // A bidirectional port that its last user left reading would not drive
   // the data lines at all.
   int forward = 0;
-  if (calls_.Ioctl(fd_, PPDATADIR, &forward) != 0) {
+  if (calls_.Ioctl(fd_.get(), PPDATADIR, &forward) != 0) {
     const int error = errno;
-    calls_.Ioctl(fd_, PPRELEASE, nullptr);
-    calls_.Close(fd_);
-    throw ParportError(ParportError::Step::kClaim, error, "cannot claim " + device_);
+    calls_.Ioctl(fd_.get(), PPRELEASE, nullptr);
+    throw ParportError(ParportError::Step::kClaim, error, "cannot claim " + name);
   }
 }
 
-ParportOutput::~ParportOutput() {
-  calls_.Ioctl(fd_, PPRELEASE, nullptr);
-  calls_.Close(fd_);
-}
+ParportOutput::~ParportOutput() { calls_.Ioctl(fd_.get(), PPRELEASE, nullptr); }
 
 void ParportOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t) {
   unsigned char data = value;
-  if (calls_.Ioctl(fd_, PPWDATA, &data) != 0) {
-    throw std::system_error(errno, std::generic_category(),
-                            "cannot set the data lines of " + device_);
+  if (calls_.Ioctl(fd_.get(), PPWDATA, &data) != 0) {
+    const int error = errno;
+    throw SystemError(error, "cannot set the data lines of " + device_);
   }
 }
 

@@ -4,19 +4,20 @@
 
 #include <cstdint>
 #include <string>
-#include <system_error>
 
-#include "machine/linux/ports/device_calls.h"
 #include "machine/linux/ports/port_output.h"
+#include "machine/linux/system/descriptor.h"
+#include "machine/linux/system/system_calls.h"
+#include "machine/linux/system/system_error.h"
 
 namespace minutemark {
 
-// Opening or claiming the port failed; code() carries the errno.
-class ParportError : public std::system_error {
+// Opening or claiming the port failed; code() carries the errno, what() the
+// line for the user with what usually lies behind that errno.
+class ParportError : public SystemError {
  public:
   enum class Step { kOpen, kClaim };
-  ParportError(Step step, int error, const std::string& what)
-      : std::system_error(error, std::generic_category(), what), step_(step) {}
+  ParportError(Step step, int error, const std::string& what_failed);
   Step step() const { return step_; }
 
  private:
@@ -28,7 +29,9 @@ class ParportOutput final : public PortOutput {
   // Opens the node and claims the port, exclusively, for the whole run: no
   // other driver may then touch the data lines between two pulses, and the
   // claim fails at once instead of waiting when someone else has the port.
-  ParportOutput(DeviceCalls& calls, std::string device);
+  // `port`, when given, says in errors which port the node stands for
+  // ("the port at 378h").
+  ParportOutput(SystemCalls& calls, std::string device, const std::string& port = "");
   // Releases the port and closes the node; the data lines keep their level.
   ~ParportOutput() override;
 
@@ -40,9 +43,9 @@ class ParportOutput final : public PortOutput {
   void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override;
 
  private:
-  DeviceCalls& calls_;
+  SystemCalls& calls_;
   std::string device_;
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 }  // namespace minutemark

@@ -4,9 +4,8 @@
 #include <sys/ioctl.h>
 
 #include <cerrno>
-#include <cstring>
-#include <stdexcept>
-#include <system_error>
+
+#include "machine/linux/system/system_error.h"
 
 namespace minutemark {
 namespace {
@@ -25,55 +24,46 @@ std::string WhatToDoAfterOpen(int error) {
 
 }  // namespace
 
-SerialOutput::SerialOutput(const std::string& device, std::unique_ptr<SerialCalls> calls)
-    : device_(device), calls_(std::move(calls)) {
+SerialOutput::SerialOutput(const std::string& device, SystemCalls& calls)
+    : device_(device), calls_(calls) {
   // Non-blocking, so that the open does not wait for a carrier; no data
   // flows anyway. Opening raises DTR and RTS.
-  fd_ = calls_->Open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) {
+  fd_ = UniqueFd(calls_.Open(device, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC), calls_);
+  if (!fd_) {
     const int error = errno;
-    FailOpen(error, WhatToDoAfterOpen(error));
+    Fail(error, WhatToDoAfterOpen(error));
   }
 
   termios attributes{};
-  if (calls_->GetAttributes(fd_, attributes) != 0) {
-    const int error = errno;
-    FailOpen(error, "it is not a serial port, name one such as /dev/ttyUSB0 or /dev/ttyS0");
+  if (calls_.GetAttributes(fd_.get(), attributes) != 0) {
+    Fail(errno, "it is not a serial port, name one such as /dev/ttyUSB0 or /dev/ttyS0");
   }
   // Without HUPCL the last close leaves DTR and RTS as the last byte set
   // them, as a parallel port keeps its data lines; CLOCAL, so that a dropped
   // carrier never hangs the port up.
   attributes.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
   attributes.c_cflag |= CLOCAL;
-  if (calls_->SetAttributes(fd_, attributes) != 0) {
-    const int error = errno;
-    FailOpen(error, "check the device");
-  }
+  if (calls_.SetAttributes(fd_.get(), attributes) != 0) Fail(errno, "check the device");
 
   // The idle level, 3, at once; this also proves that the lines can be driven.
   int both = TIOCM_DTR | TIOCM_RTS;
-  if (calls_->ModemLines(fd_, TIOCMBIS, both) != 0) {
-    const int error = errno;
-    FailOpen(error, "it has no modem lines to drive, use a port that wires out DTR and RTS");
+  if (calls_.Ioctl(fd_.get(), TIOCMBIS, &both) != 0) {
+    Fail(errno, "it has no modem lines to drive, use a port that wires out DTR and RTS");
   }
 }
 
-SerialOutput::~SerialOutput() { calls_->Close(fd_); }
-
-void SerialOutput::FailOpen(int error, const std::string& what_to_do) {
-  if (fd_ >= 0) calls_->Close(fd_);
-  throw std::runtime_error("serial device " + device_ + ": " + std::strerror(error) + "; " +
-                           what_to_do);
+void SerialOutput::Fail(int error, std::string_view what_to_do) const {
+  throw SystemError(error, "serial device " + device_, std::string(what_to_do));
 }
 
 void SerialOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t) {
   int raise = ((value & 1) ? TIOCM_DTR : 0) | ((value & 2) ? TIOCM_RTS : 0);
   int drop = (TIOCM_DTR | TIOCM_RTS) & ~raise;
   // Lines going the same way change in one call, hence at the same moment.
-  if ((raise != 0 && calls_->ModemLines(fd_, TIOCMBIS, raise) != 0) ||
-      (drop != 0 && calls_->ModemLines(fd_, TIOCMBIC, drop) != 0)) {
+  if ((raise != 0 && calls_.Ioctl(fd_.get(), TIOCMBIS, &raise) != 0) ||
+      (drop != 0 && calls_.Ioctl(fd_.get(), TIOCMBIC, &drop) != 0)) {
     const int error = errno;
-    throw std::system_error(error, std::generic_category(), "serial device " + device_);
+    throw SystemError(error, "serial device " + device_);
   }
 }
 

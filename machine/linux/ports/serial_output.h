@@ -4,33 +4,32 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <string_view>
 
 #include "machine/linux/ports/port_output.h"
-#include "machine/linux/ports/serial_calls.h"
+#include "machine/linux/system/descriptor.h"
+#include "machine/linux/system/system_calls.h"
 
 namespace minutemark {
 
 class SerialOutput final : public PortOutput {
  public:
   // Opens `device` (e.g. /dev/ttyUSB0) and checks that it has modem lines.
-  // A failure is thrown as std::runtime_error with one line naming the
-  // device, the reason and what to do.
-  explicit SerialOutput(const std::string& device,
-                        std::unique_ptr<SerialCalls> calls = std::make_unique<SystemSerialCalls>());
-  ~SerialOutput() override;
+  // A failure is thrown as SystemError: the device, the reason, what to do.
+  explicit SerialOutput(const std::string& device, SystemCalls& calls = RealSystemCalls());
   SerialOutput(const SerialOutput&) = delete;
   SerialOutput& operator=(const SerialOutput&) = delete;
 
   void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override;
 
  private:
-  [[noreturn]] void FailOpen(int error, const std::string& what_to_do);
+  // `what_to_do` is a view, so that passing it cannot touch errno first.
+  [[noreturn]] void Fail(int error, std::string_view what_to_do) const;
 
   std::string device_;
-  std::unique_ptr<SerialCalls> calls_;
-  int fd_ = -1;
+  SystemCalls& calls_;
+  UniqueFd fd_;
 };
 
 }  // namespace minutemark

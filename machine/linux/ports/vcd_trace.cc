@@ -1,16 +1,15 @@
 #include "machine/linux/ports/vcd_trace.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 #include <utility>
 
-#include "machine/local_time.h"
 #include "machine/linux/ports/parport_lookup.h"
+#include "machine/linux/system/system_error.h"
+#include "machine/local_time.h"
 
 namespace minutemark {
 namespace {
@@ -27,6 +26,15 @@ constexpr std::int64_t kLeastFinalHold = 100'000;  // us
 
 char LineId(int line) { return static_cast<char>('a' + line); }  // D0 'a' ... D7 'h'
 bool IsPulse(std::uint8_t level) { return (level & 1) == 0; }
+
+// "#<time>\n", built by appending: a text put in front of a number's string
+// makes GCC see an overlapping copy of unbounded length (-Wrestrict at -O3).
+std::string TimeStamp(std::int64_t time) {
+  std::string stamp(1, '#');
+  stamp += std::to_string(time);
+  stamp += '\n';
+  return stamp;
+}
 
 // "2024-12-31 23:57:58.000000 +0100", in the local zone (TZ).
 std::string LocalTimeText(std::int64_t micros) {
@@ -94,16 +102,12 @@ VcdTraceOutput::VcdTraceOutput(const std::string& path, const TraceOrigin& origi
       start_micros_(origin.start_micros),
       shown_level_(kAssumedLevel),
       last_record_steady_(SteadyNow()) {
-  fd_ = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    throw std::system_error(errno, std::generic_category(), "cannot create trace file " + path);
+  fd_ = UniqueFd(::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666));
+  if (!fd_) {
+    const int error = errno;
+    throw SystemError(error, "cannot create trace file " + path);
   }
-  try {
-    Append(Header(origin));
-  } catch (...) {
-    ::close(fd_);
-    throw;
-  }
+  Append(Header(origin));
 }
 
 VcdTraceOutput::~VcdTraceOutput() {
@@ -114,17 +118,16 @@ VcdTraceOutput::~VcdTraceOutput() {
   const std::int64_t since = MicrosBetween(last_record_steady_, SteadyNow());
   const std::int64_t end = last_time_ + std::max(since, kLeastFinalHold);
   try {
-    Append("#" + std::to_string(end) + "\n");
+    Append(TimeStamp(end));
   } catch (const std::system_error&) {
     // The trace stays whole without its end stamp.
   }
-  ::close(fd_);
 }
 
 void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) {
   std::string record;
   const std::int64_t time = std::max(micros - start_micros_, last_time_);
-  if (time != last_time_) record += "#" + std::to_string(time) + "\n";
+  if (time != last_time_) record += TimeStamp(time);
   for (int line = 0; line < kDataLines; ++line) {
     const int bit = value >> line & 1;
     if (bit == (shown_level_ >> line & 1)) continue;
@@ -148,14 +151,8 @@ void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64
 }
 
 void VcdTraceOutput::Append(const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t wrote = ::write(fd_, text.data() + done, text.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) {
-      throw std::system_error(errno, std::generic_category(), "cannot write trace file " + path_);
-    }
-    done += static_cast<std::size_t>(wrote);
+  if (const int error = WriteAll(fd_.get(), text.data(), text.size()); error != 0) {
+    throw SystemError(error, "cannot write trace file " + path_);
   }
 }
 

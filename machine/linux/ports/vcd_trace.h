@@ -14,6 +14,7 @@
 #include <string>
 
 #include "machine/linux/ports/port_output.h"
+#include "machine/linux/system/descriptor.h"
 
 namespace minutemark {
 
@@ -25,8 +26,8 @@ struct TraceOrigin {
 
 class VcdTraceOutput final : public PortOutput {
  public:
-  // Creates or empties the file and writes the header. Throws
-  // std::system_error whose text names the path.
+  // Creates or empties the file and writes the header. Throws SystemError
+  // whose text names the path.
   VcdTraceOutput(const std::string& path, const TraceOrigin& origin,
                  std::unique_ptr<PortOutput> next);
   // Stamps the time the trace ends, at least 0.1 s after the last change, so
@@ -46,7 +47,7 @@ class VcdTraceOutput final : public PortOutput {
   void Append(const std::string& text);
 
   std::string path_;
-  int fd_ = -1;
+  UniqueFd fd_;
   std::unique_ptr<PortOutput> next_;
   std::int64_t start_micros_;
   std::int64_t last_time_ = 0;  // us since time 0 of the latest record

@@ -1,13 +1,12 @@
 #include "machine/linux/ports/wav_output.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
-#include <system_error>
+
+#include "machine/linux/system/system_error.h"
 
 namespace minutemark {
 namespace {
@@ -42,15 +41,14 @@ std::vector<unsigned char> Header(int rate, std::uint32_t data_bytes) {
 WavOutput::WavOutput(const std::string& path, const CarrierFormat& format,
                      std::int64_t origin_micros, std::uint32_t max_data_bytes)
     : path_(path), signal_(format), origin_(origin_micros), max_data_bytes_(max_data_bytes) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  try {
-    if (fd_ < 0) throw std::system_error(errno, std::generic_category());
+  fd_ = UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  int error = fd_ ? 0 : errno;
+  if (error == 0) {
     const auto header = Header(format.sample_rate, 0);
-    WriteAll(header.data(), header.size(), 0);
-  } catch (const std::system_error& e) {
-    if (fd_ >= 0) ::close(fd_);
-    throw std::runtime_error("wav file " + path + ": " + std::strerror(e.code().value()) +
-                             "; name a file in a folder you can write to");
+    error = WriteAll(fd_.get(), header.data(), header.size(), 0);
+  }
+  if (error != 0) {
+    throw SystemError(error, "wav file " + path, "name a file in a folder you can write to");
   }
 }
 
@@ -63,21 +61,14 @@ WavOutput::~WavOutput() {
   } catch (const std::system_error&) {
     // Fail() has left the header counting what was written.
   }
-  ::close(fd_);
 }
 
 std::int64_t WavOutput::SampleOf(std::int64_t micros) const {
-  // In whole seconds and the rest, so that no product overflows.
-  const std::int64_t since = micros - origin_;
-  const std::int64_t rate = signal_.format().sample_rate;
-  std::int64_t seconds = since / 1'000'000;
-  std::int64_t rest = since % 1'000'000;
-  if (rest < 0) rest += 1'000'000, --seconds;
-  return seconds * rate + (rest * rate + 500'000) / 1'000'000 + shift_;
+  return SamplesOf(micros - origin_, signal_.format().sample_rate) + shift_;
 }
 
 void WavOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t micros) {
-  if (failed_) throw std::system_error(EIO, std::generic_category(), "wav file " + path_);
+  if (failed_) throw SystemError(EIO, "wav file " + path_);
   std::int64_t at = SampleOf(micros);
   if (at < last_edge_) {  // the clock went back (or started before the origin)
     shift_ += last_edge_ - at;
@@ -108,18 +99,16 @@ void WavOutput::Append(const std::vector<std::int16_t>& samples) {
   }
   const std::size_t room = max_data_bytes_ - data_bytes_;
   const std::size_t size = std::min(bytes.size(), room);
-  try {
-    WriteAll(bytes.data(), size, static_cast<off_t>(kHeaderBytes + data_bytes_));
-  } catch (const std::system_error& e) {
+  if (const int error =
+          WriteAll(fd_.get(), bytes.data(), size, static_cast<off_t>(kHeaderBytes + data_bytes_))) {
     Fail();
-    throw std::system_error(e.code(), "wav file " + path_);
+    throw SystemError(error, "wav file " + path_);
   }
   data_bytes_ += static_cast<std::uint32_t>(size);
   if (size < bytes.size()) {
     Fail();
-    throw std::system_error(
-        EFBIG, std::generic_category(),
-        "wav file " + path_ + " is full (a WAV holds about 3 hours at 192 kHz)");
+    throw SystemError(EFBIG,
+                      "wav file " + path_ + " is full (a WAV holds about 3 hours at 192 kHz)");
   }
 }
 
@@ -134,20 +123,10 @@ void WavOutput::Fail() {
 void WavOutput::WriteSizes() {
   unsigned char sizes[4];
   PutLittleEndian(sizes, 36 + data_bytes_, 4);
-  WriteAll(sizes, 4, 4);
+  int error = WriteAll(fd_.get(), sizes, 4, 4);
   PutLittleEndian(sizes, data_bytes_, 4);
-  WriteAll(sizes, 4, 40);
-}
-
-void WavOutput::WriteAll(const unsigned char* bytes, std::size_t size, off_t at) {
-  while (size > 0) {
-    const ssize_t n = ::pwrite(fd_, bytes, size, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw std::system_error(errno, std::generic_category());
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-    at += n;
-  }
+  if (error == 0) error = WriteAll(fd_.get(), sizes, 4, 40);
+  if (error != 0) throw SystemError(error, "wav file " + path_);
 }
 
 }  // namespace minutemark

@@ -3,14 +3,13 @@
 // run gives a file as long as the time it covers, written as fast as it goes.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "machine/linux/ports/carrier_signal.h"
 #include "machine/linux/ports/port_output.h"
+#include "machine/linux/system/descriptor.h"
 
 namespace minutemark {
 
@@ -21,8 +20,8 @@ constexpr std::uint32_t kWavMaxDataBytes = 0xFFFFFFFFu - 36u - 1u;
 class WavOutput final : public PortOutput {
  public:
   // Creates `path`. Sample 0 is the program clock's reading `origin_micros`.
-  // A failure is thrown as std::runtime_error with one line naming the file,
-  // the reason and what to do. `max_data_bytes` is lowered only by tests.
+  // A failure is thrown as SystemError: the file, the reason, what to do. `max_data_bytes` is
+  // lowered only by tests.
   WavOutput(const std::string& path, const CarrierFormat& format, std::int64_t origin_micros,
             std::uint32_t max_data_bytes = kWavMaxDataBytes);
   // Renders a last second after the last write, then closes the file.
@@ -42,10 +41,9 @@ class WavOutput final : public PortOutput {
   void Append(const std::vector<std::int16_t>& samples);
   void WriteSizes();
   void Fail();  // no more rendering; the header as it stands
-  void WriteAll(const unsigned char* bytes, std::size_t size, off_t at);
 
   std::string path_;
-  int fd_ = -1;
+  UniqueFd fd_;
   CarrierSignal signal_;
   std::int64_t origin_;
   std::int64_t shift_ = 0;      // samples added after the clock went back

@@ -1,33 +1,52 @@
-// Records the device calls of a port output and fails a chosen one.
+// Records the system calls of an output and fails a chosen one.
 #pragma once
 
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 
 #include <cerrno>
 #include <string>
 #include <vector>
 
-#include "machine/linux/ports/device_calls.h"
+#include "machine/linux/system/system_calls.h"
 
 namespace minutemark {
 
-class FakeDeviceCalls final : public DeviceCalls {
+class FakeSystemCalls final : public SystemCalls {
  public:
   static constexpr int kFd = 7;
 
-  // The calls as "open PATH", "close 7", "PPCLAIM 7", "PPDATADIR 7 0", "PPWDATA 7 3".
+  // The calls as "open PATH", "close 7", "PPCLAIM 7", "PPDATADIR 7 0",
+  // "PPWDATA 7 3", "tcgetattr", "tcsetattr", "raise DTR RTS", "drop RTS".
   std::vector<std::string> log;
   // The first call whose log text starts with this fails with fail_errno.
   std::string fail_on;
   int fail_errno = 0;
 
-  int Open(const std::string& path, int) override { return Answer("open " + path, kFd); }
+  int open_flags = 0;    // of the last open
+  termios attributes{};  // what tcgetattr finds and tcsetattr leaves
+
+  int Open(const std::string& path, int flags) override {
+    open_flags = flags;
+    return Answer("open " + path, kFd);
+  }
   int Ioctl(int fd, unsigned long request, void* argument) override {
+    if (request == TIOCMBIS || request == TIOCMBIC) {
+      return Answer(ModemLinesText(request, *static_cast<int*>(argument)), 0);
+    }
     std::string text = RequestName(request) + " " + std::to_string(fd);
     if (request == PPWDATA) text += " " + std::to_string(*static_cast<unsigned char*>(argument));
     if (request == PPDATADIR) text += " " + std::to_string(*static_cast<int*>(argument));
     return Answer(text, 0);
+  }
+  int GetAttributes(int, termios& t) override {
+    t = attributes;
+    return Answer("tcgetattr", 0);
+  }
+  int SetAttributes(int, const termios& t) override {
+    attributes = t;
+    return Answer("tcsetattr", 0);
   }
   int Close(int fd) override { return Answer("close " + std::to_string(fd), 0); }
 
@@ -47,6 +66,14 @@ class FakeDeviceCalls final : public DeviceCalls {
       default:
         return "ioctl " + std::to_string(request);
     }
+  }
+
+  static std::string ModemLinesText(unsigned long request, int bits) {
+    std::string text = request == TIOCMBIS ? "raise" : "drop";
+    if (bits & TIOCM_DTR) text += " DTR";
+    if (bits & TIOCM_RTS) text += " RTS";
+    if (bits & ~(TIOCM_DTR | TIOCM_RTS)) text += " other";
+    return text;
   }
 
   int Answer(const std::string& text, int result) {
