@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -15,12 +16,15 @@
 #include "app/port_setup.h"
 #include "control/start_up.h"
 #include "machine/command_word.h"
+#include "machine/linux/clock_health.h"
 #include "machine/linux/linux_machine.h"
 #include "machine/linux/log_console.h"
+#include "machine/linux/ports/output_listing.h"
 #include "machine/linux/program_clock.h"
 #include "machine/linux/realtime.h"
 #include "machine/linux/signals.h"
 #include "machine/linux/terminal.h"
+#include "machine/linux/terminal_probe.h"
 #include "machine/linux/time_control_clocks.h"
 
 namespace {
@@ -67,8 +71,23 @@ RunSettings SettingsOf(const Options& options) {
   return settings;
 }
 
+// Whether the run shows the screen. Settled before anything is opened, and
+// without touching the terminal, so that a terminal that cannot be driven
+// ends the program before it creates (or empties) a trace file. Throws with
+// the line to print.
+bool ShowsScreen(const Options& options) {
+  if (options.no_screen || !isatty(STDOUT_FILENO)) return false;
+  const TerminalFit fit = ProbeTerminal();
+  if (!fit.full_screen) PrintError(fit.why_not.c_str());
+  return fit.full_screen;
+}
+
 int Transmit(const Options& options) {
   tzset();
+  // A trace into a pipe whose reader has gone then fails with EPIPE, an
+  // error like a full disk, instead of killing the program with the
+  // terminal left in its modes.
+  std::signal(SIGPIPE, SIG_IGN);
   if (options.realtime) {
     const std::string refused = EnterRealtime();
     if (!refused.empty()) PrintError(refused.c_str());
@@ -79,25 +98,32 @@ int Transmit(const Options& options) {
   const TextView tail(options.command_tail.data(), options.command_tail.size());
   const std::uint16_t address = OutputPortFor(CommandWordOf(tail));
 
-  // The output is opened before the terminal, so that a setup error is a
-  // plain line on a terminal left as it was.
+  // The output is opened before the terminal is set up, so that a setup
+  // error is a plain line on a terminal left as it was.
+  bool screen = false;
   std::unique_ptr<PortOutput> port;
   try {
-    port = OpenPortOutput(options, address, clock.NowMicros());
+    screen = ShowsScreen(options);
+    port = OpenPortOutput(options, address, clock);
   } catch (const std::exception& e) {  // SetupError, std::system_error from the device
     PrintError(e.what());
     return kFailed;
   }
+
+  // Said before the screen takes the terminal, so that it stays readable.
+  const ClockHealth health({options.start_micros.has_value(), options.fast, options.offset_micros});
+  if (const std::string warning = health.Warning(); !warning.empty()) PrintError(warning.c_str());
+  const StatusNote note = [&health] { return health.Text(); };
 
   // Everything inside is destroyed, the terminal restored first, before an
   // error is printed.
   try {
     SignalHandlers signals;
     std::unique_ptr<Console> console;
-    if (options.no_screen || !isatty(STDOUT_FILENO)) {
-      console = std::make_unique<LogConsole>(stdout, stderr, clock);
+    if (screen) {
+      console = std::make_unique<Terminal>(note);
     } else {
-      console = std::make_unique<Terminal>();
+      console = std::make_unique<LogConsole>(stdout, stderr, clock, note);
     }
     LinuxMachine machine(clock, *console, *port, options.command_tail, SettingsOf(options));
     return machine.Run();
@@ -125,6 +151,11 @@ int main(int argc, char** argv) {
     case Options::Action::kVersion:
       std::fputs(VersionText().c_str(), stdout);
       return 0;
+    case Options::Action::kListOutputs: {
+      SystemDeviceSurvey survey;
+      std::fputs(OutputListing({"", survey}).c_str(), stdout);
+      return 0;
+    }
     case Options::Action::kRun:
       break;
   }

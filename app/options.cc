@@ -189,6 +189,10 @@ constexpr OptionSpec kOptionSpecs[] = {
      .apply = Set<&Options::realtime>,
      .help = "lock the program in memory and run it in the real-time class SCHED_FIFO, so that "
              "edges keep time on a busy machine (needs root; else a warning and a normal run)"},
+    {.name = "list-outputs",
+     .apply = Do<Options::Action::kListOutputs>,
+     .help = "list the parallel and serial ports, GPIO chips and sound cards this machine offers, "
+             "each with the --output that uses it, and exit"},
     {.name = "help",
      .short_name = 'h',
      .apply = Do<Options::Action::kHelp>,
@@ -310,6 +314,15 @@ std::string HelpText() {
     if (spec.more_help) spec.more_help(help);
   }
   return help;
+}
+
+std::vector<std::string> OptionNames() {
+  std::vector<std::string> names;
+  for (const OptionSpec& spec : kOptionSpecs) {
+    names.push_back("--" + std::string(spec.name));
+    if (spec.short_name != 0) names.push_back(std::string{'-', spec.short_name});
+  }
+  return names;
 }
 
 std::string VersionText() { return "minutemark " MINUTEMARK_VERSION "\n"; }

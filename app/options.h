@@ -11,7 +11,7 @@
 namespace minutemark {
 
 struct Options {
-  enum class Action { kRun, kHelp, kVersion };
+  enum class Action { kRun, kHelp, kVersion, kListOutputs };
   Action action = Action::kRun;
   std::string output = "parport";  // where the port writes go: a kind of output_kinds.h
   std::string device;              // a parport device node, instead of the lookup
@@ -40,6 +40,8 @@ struct ParsedOptions {
 // args[0] is the program name.
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 std::string HelpText();
+// Every option the parser takes, with its dashes: "--output", "-h".
+std::vector<std::string> OptionNames();
 std::string VersionText();
 
 }  // namespace minutemark

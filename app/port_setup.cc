@@ -28,14 +28,15 @@ std::unique_ptr<PortOutput> OpenKind(const Options& options, std::uint16_t addre
 }  // namespace
 
 std::unique_ptr<PortOutput> OpenPortOutput(const Options& options, std::uint16_t address,
-                                           std::int64_t start_micros,
+                                           ProgramClock& clock,
                                            const PortEnvironment& environment) {
+  const std::int64_t start_micros = clock.NowMicros();
   // The output first: one that fails then leaves no trace file behind.
   std::unique_ptr<PortOutput> output = OpenKind(options, address, start_micros, environment);
   if (options.trace.empty()) return output;
   try {
     return std::make_unique<VcdTraceOutput>(
-        options.trace, TraceOrigin{start_micros, address, "minutemark " MINUTEMARK_VERSION},
+        options.trace, TraceOrigin{start_micros, address, "minutemark " MINUTEMARK_VERSION}, clock,
         std::move(output));
   } catch (const std::exception& e) {
     throw SetupError(e.what());

@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/output_kinds.h"
 #include "machine/linux/ports/port_output.h"
+#include "machine/linux/program_clock.h"
 
 namespace minutemark {
 
@@ -18,10 +19,11 @@ class SetupError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// `address` is the data register the command word chose; `start_micros` the
-// program clock's reading at start (the time origin of a trace).
+// `address` is the data register the command word chose; `clock` the
+// program's, whose reading now is the time origin of a trace or WAV. It must
+// outlive the output.
 std::unique_ptr<PortOutput> OpenPortOutput(const Options& options, std::uint16_t address,
-                                           std::int64_t start_micros,
+                                           ProgramClock& clock,
                                            const PortEnvironment& environment = {});
 
 }  // namespace minutemark

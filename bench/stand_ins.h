@@ -10,8 +10,8 @@
 
 #include "machine/linux/console.h"
 #include "machine/linux/key_reader.h"
-#include "machine/linux/program_clock.h"
 #include "machine/linux/ports/port_output.h"
+#include "machine/linux/program_clock.h"
 
 namespace minutemark::bench {
 
@@ -57,6 +57,7 @@ class RunClock final : public ProgramClock {
       : inner_(inner), end_(end), waits_(waits) {}
 
   std::int64_t NowMicros() override { return inner_.NowMicros(); }
+  std::int64_t SteadyMicros() override { return inner_.SteadyMicros(); }
   bool WaitUntil(std::int64_t deadline, int fd) override;
 
  private:

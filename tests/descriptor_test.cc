@@ -14,6 +14,7 @@
 #include "machine/linux/ports/serial_output.h"
 #include "machine/linux/ports/vcd_trace.h"
 #include "machine/linux/ports/wav_output.h"
+#include "machine/linux/time_control_clocks.h"
 #include "tests/fake_system_calls.h"
 #include "tests/temp_dir.h"
 
@@ -55,7 +56,10 @@ TEST(UniqueFd, TheOutputsCloseWhatTheyOpenedWhenTheirSetupFails) {
       {"serial", [] { SerialOutput("/dev/null"); }},
       {"wav", [] { WavOutput("/dev/full", CarrierFormatFor(kDcf77Carrier), 0); }},
       {"trace",
-       [] { VcdTraceOutput("/dev/full", TraceOrigin{}, std::make_unique<NullPortOutput>()); }},
+       [] {
+         FastClock clock(0);
+         VcdTraceOutput("/dev/full", TraceOrigin{}, clock, std::make_unique<NullPortOutput>());
+       }},
   };
   for (const auto& [name, open] : cases) {
     const std::size_t before = OpenDescriptors();

@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "app/port_setup.h"
+#include "machine/linux/time_control_clocks.h"
 
 namespace minutemark {
 namespace {
@@ -93,7 +94,8 @@ TEST(LineOutputOptions, SetupOpensTheNamedOutputOrSaysWhy) {
     const ParsedOptions p = Parse({"--output", output});
     ASSERT_EQ(p.error, "");
     try {
-      OpenPortOutput(p.options, 0x378, 0);
+      FastClock clock(0);
+      OpenPortOutput(p.options, 0x378, clock);
       ADD_FAILURE() << output << " opened";
     } catch (const SetupError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(start, 0), 0u) << e.what();

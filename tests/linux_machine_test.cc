@@ -17,22 +17,30 @@ namespace {
 struct TimeLimit {};
 
 // A clock that jumps to each deadline instead of waiting, and calls `at_wait`
-// at every wait so a test can type keys or raise signals.
+// at every wait so a test can type keys, raise signals or set the clock back
+// (`step`, applied as the wait ends). The steady scale runs with the jumps and
+// ignores steps; the time limit is on it.
 class JumpingClock final : public ProgramClock {
  public:
-  JumpingClock(std::int64_t start, std::int64_t limit) : now_(start), limit_(limit) {}
+  JumpingClock(std::int64_t start, std::int64_t limit)
+      : now_(start), steady_(start), limit_(limit) {}
   std::int64_t NowMicros() override { return now_; }
+  std::int64_t SteadyMicros() override { return steady_; }
   bool WaitUntil(std::int64_t deadline, int fd) override {
     if (at_wait) at_wait(now_, deadline);
-    if (deadline > now_) now_ = deadline;
-    if (now_ > limit_) throw TimeLimit{};
+    if (deadline > now_) steady_ += deadline - now_, now_ = deadline;
+    now_ += step;
+    step = 0;
+    if (steady_ > limit_) throw TimeLimit{};
     pollfd key{fd, POLLIN, 0};
     return poll(&key, 1, 0) > 0;
   }
   std::function<void(std::int64_t now, std::int64_t deadline)> at_wait;
+  std::int64_t step = 0;
 
  private:
   std::int64_t now_;
+  std::int64_t steady_;
   std::int64_t limit_;
 };
 
@@ -127,6 +135,30 @@ TEST_F(LinuxMachineTest, EscapeEndsTheRunWithStatusZeroAndTheLastScreenDrawn) {
   EXPECT_EQ(std::string(console_.shown.RowText(3).data(), 59),
             "00000000000000000000011000101111010010000101101001001001000");
   EXPECT_EQ(std::string(console_.shown.RowText(1).data(), 24), "12-21-2024    17:22:01 =");
+}
+
+TEST_F(LinuxMachineTest, AnEscapeReadJustBeforeTheClockIsSetBackCountsAfterTheDelay) {
+  for (const std::int64_t step : {-30 * kSecond, -3600 * kSecond}) {
+    JumpingClock clock(kStart, kStart + 10 * kSecond);
+    FakeConsole console(keyboard_.out, events_);
+    std::int64_t typed_at = 0;  // on the steady scale
+    int wait = 0;
+    clock.at_wait = [&](std::int64_t now, std::int64_t) {
+      if (wait == 0 && now >= kStart + 3 * kSecond) {
+        Type("\x1b");
+        typed_at = clock.SteadyMicros();
+        wait = 1;
+      } else if (wait == 1) {  // the Escape has been read: the clock is set back
+        clock.step = step;
+        wait = 2;
+      }
+    };
+    LinuxMachine machine(clock, console, port_, "");
+    EXPECT_EQ(machine.Run(), 0) << step;
+    EXPECT_GE(clock.SteadyMicros() - typed_at, KeyReader::kEscapeDelayMicros) << step;
+    EXPECT_LT(clock.SteadyMicros() - typed_at, 2 * KeyReader::kEscapeDelayMicros) << step;
+    EXPECT_LT(clock.NowMicros(), kStart + 4 * kSecond + step) << step;
+  }
 }
 
 TEST_F(LinuxMachineTest, WaitsReachTheNextHundredthAndNoDrawComesBeforeAnEdge) {

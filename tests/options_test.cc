@@ -47,6 +47,7 @@ TEST(Options, ValuesAndActions) {
   EXPECT_EQ(Parse({"--help"}).options.action, Options::Action::kHelp);
   EXPECT_EQ(Parse({"-h"}).options.action, Options::Action::kHelp);
   EXPECT_EQ(Parse({"--version"}).options.action, Options::Action::kVersion);
+  EXPECT_EQ(Parse({"--list-outputs"}).options.action, Options::Action::kListOutputs);
 }
 
 TEST(Options, TimeControlAndRunShape) {

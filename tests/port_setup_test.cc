@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "machine/linux/time_control_clocks.h"
 #include "tests/fake_system_calls.h"
 #include "tests/temp_dir.h"
 
@@ -22,7 +23,7 @@ class PortSetupTest : public ::testing::Test {
   // The one line of the SetupError that opening throws, or "" when it opens.
   std::string SetupFailure(const Options& options, std::uint16_t address = 0x378) {
     try {
-      OpenPortOutput(options, address, 0, environment_);
+      OpenPortOutput(options, address, clock_, environment_);
     } catch (const SetupError& e) {
       return e.what();
     }
@@ -35,6 +36,7 @@ class PortSetupTest : public ::testing::Test {
     return o;
   }
 
+  FastClock clock_{0};
   TempDir proc_;
   TempDir files_;
   FakeSystemCalls calls_;
@@ -43,7 +45,7 @@ class PortSetupTest : public ::testing::Test {
 
 TEST_F(PortSetupTest, TheLookedUpPortIsOpenedClaimedAndReleased) {
   {
-    auto output = OpenPortOutput(Parport(), 0x378, 0, environment_);
+    auto output = OpenPortOutput(Parport(), 0x378, clock_, environment_);
     output->Write(0x378, 0, 0);
   }
   EXPECT_EQ(calls_.log,
@@ -53,7 +55,7 @@ TEST_F(PortSetupTest, TheLookedUpPortIsOpenedClaimedAndReleased) {
 
 TEST_F(PortSetupTest, ADeviceOptionSkipsTheLookup) {
   environment_.proc_root = proc_.path() + "/nowhere";
-  OpenPortOutput(Parport("/dev/parport3"), 0x278, 0, environment_);
+  OpenPortOutput(Parport("/dev/parport3"), 0x278, clock_, environment_);
   EXPECT_EQ(calls_.log.front(), "open /dev/parport3");
 }
 
@@ -97,12 +99,19 @@ TEST_F(PortSetupTest, TheTraceRecordsAnyOutputAndIsMadeOnlyOnceThePortIsClaimed)
   Options none;
   none.output = "none";
   none.trace = trace;
-  OpenPortOutput(none, 0x378, 0, environment_)->Write(0x378, 0, 1'000);
+  // A write 1 ms after the output was opened.
+  const auto write_later = [this](const Options& options) {
+    FastClock clock(0);
+    auto output = OpenPortOutput(options, 0x378, clock, environment_);
+    clock.WaitUntil(1'000, -1);
+    output->Write(0x378, 0, clock.NowMicros());
+  };
+  write_later(none);
   EXPECT_NE(ReadFile(trace).find("#1000\n0a\n0b\n1p\n"), std::string::npos);
 
   Options parport = Parport();
   parport.trace = trace;
-  OpenPortOutput(parport, 0x378, 0, environment_)->Write(0x378, 0, 1'000);
+  write_later(parport);
   EXPECT_NE(ReadFile(trace).find("#1000\n0a\n0b\n1p\n"), std::string::npos);
   EXPECT_EQ(calls_.log[4], "PPWDATA 7 0");
 

@@ -33,6 +33,7 @@ class RecordingPort final : public PortOutput {
 class BaseClock final : public ProgramClock {
  public:
   std::int64_t NowMicros() override { return 1000; }
+  std::int64_t SteadyMicros() override { return 77; }
   bool WaitUntil(std::int64_t deadline, int) override {
     waited_for = deadline;
     return false;
@@ -44,6 +45,7 @@ TEST(ShiftedClock, ReadsAndWaitsOnTheShiftedScale) {
   BaseClock base;
   ShiftedClock clock(base, -500'000);
   EXPECT_EQ(clock.NowMicros(), 1000 - 500'000);
+  EXPECT_EQ(clock.SteadyMicros(), 77);  // a shift is not a step
   clock.WaitUntil(10'000, -1);
   EXPECT_EQ(base.waited_for, 10'000 + 500'000);
 }
@@ -97,6 +99,21 @@ TEST_F(HeadlessRunTest, MinuteLimitEndsJustAfterTheMarkWithTheLineAtRest) {
             "2024-12-21 17:23 00000000000000000000011000101111010010000101101001001001000\n");
   EXPECT_EQ(lines[1].substr(0, 17), "2024-12-21 17:24 ");
   EXPECT_EQ(lines[2].substr(0, 17), "2024-12-21 17:25 ");
+}
+
+TEST_F(HeadlessRunTest, EachLineEndsWithTheNoteOfItsMoment) {
+  int asked = 0;
+  LogConsole console(log_, stderr, clock_, [&asked] { return "note " + std::to_string(++asked); });
+  RunSettings settings;
+  settings.end_after_port_writes = 118 + 2;
+  LinuxMachine machine(clock_, console, port_, "", settings);
+  EXPECT_EQ(machine.Run(), 0);
+  const auto lines = LogLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(
+      lines[0],
+      "2024-12-21 17:23 00000000000000000000011000101111010010000101101001001001000 note 1\n");
+  EXPECT_EQ(lines[1].substr(17 + 59), " note 2\n");
 }
 
 TEST_F(HeadlessRunTest, StandardFramesCarryTheStartAndZoneBits) {

@@ -33,17 +33,39 @@ class RecordingOutput final : public PortOutput {
   bool& destroyed_;
 };
 
+// The program's clock, read by the trace at each write: the test moves it,
+// and sets it (a step) apart from its steady scale.
+class SetClock final : public ProgramClock {
+ public:
+  std::int64_t NowMicros() override { return now; }
+  std::int64_t SteadyMicros() override { return steady; }
+  bool WaitUntil(std::int64_t, int) override { return false; }
+  std::int64_t now = 0;
+  std::int64_t steady = 0;
+};
+
 class VcdTraceTest : public ::testing::Test {
  protected:
   testing::ScopedZone zone_{"Europe/Berlin"};
 
   std::unique_ptr<VcdTraceOutput> Open(const std::string& path) {
+    clock_.now = kStart;
+    clock_.steady = 7'000'123;  // any origin
     return std::make_unique<VcdTraceOutput>(path, TraceOrigin{kStart, 0x378, "minutemark 9.9"},
+                                            clock_,
                                             std::make_unique<RecordingOutput>(writes_, destroyed_));
+  }
+  // A write at `micros` on the program clock, the clock running on its own.
+  void WriteAt(VcdTraceOutput& trace, std::uint8_t value, std::int64_t micros,
+               std::uint16_t address = 0x378) {
+    clock_.steady += micros - clock_.now;
+    clock_.now = micros;
+    trace.Write(address, value, micros);
   }
 
   // 2024-12-31 23:57:58.000250 in Berlin (CET, UTC+1).
   static constexpr std::int64_t kStart = 1'735'685'878'000'250;
+  SetClock clock_;
   TempDir dir_;
   std::vector<PortWrite> writes_;
   bool destroyed_ = false;
@@ -80,9 +102,9 @@ TEST_F(VcdTraceTest, RecordsChangedLinesAtProgramClockTimesAndForwardsEveryWrite
       {0x378, 3, kStart + 4'600'200},     // idle
       {0x378, 3, kStart + 5'000'000},     // no change: nothing to record
       {0x378, 0x82, kStart + 6'000'000},  // D1 and D7: any byte is traced
-      {0x378, 3, kStart + 5'500'000},     // the clock stepped back
+      {0x378, 3, kStart + 6'000'000},     // at the same time: no new stamp
   };
-  for (const PortWrite& w : sent) trace->Write(w.address, w.value, w.micros);
+  for (const PortWrite& w : sent) WriteAt(*trace, w.value, w.micros, w.address);
   const std::string records =
       "#4500123\n0a\n0b\n1p\n"
       "#4600200\n1a\n1b\n0p\n"
@@ -114,9 +136,9 @@ void ExpectWellFormedChanges(const std::string& changes) {
 TEST_F(VcdTraceTest, DestroyedInAPulseTheTraceIsWholeAndEndsWithTheLastLevelInView) {
   const std::string path = dir_.path() + "/trace.vcd";
   auto trace = Open(path);
-  trace->Write(0x378, 0, kStart + 1'000'000);
-  trace->Write(0x378, 3, kStart + 1'200'000);
-  trace->Write(0x378, 0, kStart + 2'000'000);
+  WriteAt(*trace, 0, kStart + 1'000'000);
+  WriteAt(*trace, 3, kStart + 1'200'000);
+  WriteAt(*trace, 0, kStart + 2'000'000);
   trace.reset();
   EXPECT_TRUE(destroyed_);
 
@@ -131,6 +153,37 @@ TEST_F(VcdTraceTest, DestroyedInAPulseTheTraceIsWholeAndEndsWithTheLastLevelInVi
   ASSERT_EQ(end.find('\n'), end.size() - 1) << end;
   ASSERT_EQ(end[0], '#') << end;
   EXPECT_GE(std::stoll(end.substr(1)), 2'100'000);
+}
+
+// A clock set back (by hand, by NTP) or ahead between two pulses: the pulses
+// after it keep their real length and distance, and the end says where the
+// program clock stood.
+TEST_F(VcdTraceTest, ASetClockKeepsTheRealSpacingAndIsNotedAtTheEnd) {
+  const std::pair<std::int64_t, std::string> cases[] = {
+      {-30'000'000, " #2000000 2024-12-31 23:57:30.000250 +0100 (-30.000000 s) $end\n"},
+      {-3'600'000'000, " #2000000 2024-12-31 22:58:00.000250 +0100 (-3600.000000 s) $end\n"},
+      {3'600'000'000, " #2000000 2025-01-01 00:58:00.000250 +0100 (+3600.000000 s) $end\n"},
+  };
+  for (const auto& [step, note] : cases) {
+    const std::string path = dir_.path() + "/trace.vcd";
+    auto trace = Open(path);
+    WriteAt(*trace, 0, kStart + 1'000'000);
+    WriteAt(*trace, 3, kStart + 1'100'000);
+    clock_.now += step;
+    WriteAt(*trace, 0, kStart + 2'000'000 + step);
+    WriteAt(*trace, 3, kStart + 2'200'000 + step);
+    trace.reset();
+
+    const std::string changes = ReadFile(path).substr(sizeof(kHeader) - 1);
+    EXPECT_EQ(changes.substr(0, changes.find("$comment")),
+              "#1000000\n0a\n0b\n1p\n#1100000\n1a\n1b\n0p\n"
+              "#2000000\n0a\n0b\n1p\n#2200000\n1a\n1b\n0p\n#2300000\n")
+        << step;
+    ASSERT_NE(changes.find("$comment The clock the program reads was set 1 time(s)"),
+              std::string::npos)
+        << changes;
+    EXPECT_EQ(changes.substr(changes.size() - note.size()), note);
+  }
 }
 
 TEST_F(VcdTraceTest, AFileThatCannotBeMadeOrWrittenIsAnErrorAndReleasesTheOutput) {

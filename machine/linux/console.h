@@ -2,10 +2,17 @@
 // screen and a keyboard. The ncurses terminal is one; tests use another.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "machine/linux/key_reader.h"
 #include "machine/text_screen.h"
 
 namespace minutemark {
+
+// A line of the machine's own below the program's rows (the clock's health),
+// asked for afresh at each draw; UTF-8.
+using StatusNote = std::function<std::string()>;
 
 class Console {
  public:

@@ -1,6 +1,8 @@
 #include "machine/linux/cp437.h"
 
 #include <array>
+#include <climits>
+#include <cwchar>
 
 namespace minutemark {
 namespace {
@@ -32,6 +34,10 @@ constexpr std::array<char32_t, 128> kHigh = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0-F7
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8-FF
 };
+
+// 80h-9Ah and A0h-A5h: the Latin letters, without their accents.
+constexpr char kPlainLetters80[] = "CueaaaaceeeiiiAAE??ooouuyOU";
+constexpr char kPlainLettersA0[] = "aiounN";
 
 }  // namespace
 
@@ -65,6 +71,36 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+char PlainOfCp437(unsigned char byte) {
+  if (byte == 0) return ' ';
+  if (byte >= 0x20 && byte < 0x7F) return static_cast<char>(byte);
+  if (byte >= 0x80 && byte <= 0x9A) return kPlainLetters80[byte - 0x80];
+  if (byte >= 0xA0 && byte <= 0xA5) return kPlainLettersA0[byte - 0xA0];
+  return '?';
+}
+
+char32_t ShownOfCp437(unsigned char byte) {
+  const char32_t c = UnicodeOfCp437(byte);
+  if (c < 0x80) return c;
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  if (std::wcrtomb(bytes, static_cast<wchar_t>(c), &state) == static_cast<std::size_t>(-1)) {
+    return static_cast<unsigned char>(PlainOfCp437(byte));
+  }
+  return c;
+}
+
+void AppendInLocale(std::string& out, char32_t c) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  const std::size_t size = std::wcrtomb(bytes, static_cast<wchar_t>(c), &state);
+  if (size == static_cast<std::size_t>(-1)) {
+    out += '?';
+  } else {
+    out.append(bytes, size);
   }
 }
 

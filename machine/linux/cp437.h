@@ -15,4 +15,17 @@ int Cp437OfUnicode(char32_t c);
 
 void AppendUtf8(std::string& out, char32_t c);
 
+// A stand-in in ASCII for a byte whose character cannot be shown: the letter
+// without its accent (8Ah, e grave, gives 'e'), '?' for the rest.
+char PlainOfCp437(unsigned char byte);
+
+// What a terminal in the current locale (LC_CTYPE) shows for a byte: its own
+// character where the locale's character set has one, else the stand-in. The
+// running screen and the rows printed at the end both use it, so that they
+// agree.
+char32_t ShownOfCp437(unsigned char byte);
+
+// `c` in the current locale's encoding; '?' where it has none.
+void AppendInLocale(std::string& out, char32_t c);
+
 }  // namespace minutemark

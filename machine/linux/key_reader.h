@@ -27,7 +27,8 @@ class KeyReader {
   int fd() const { return fd_; }
 
   // One read() of what is waiting; call only when fd() polled readable, so it
-  // does not block. `now` is the clock's reading, for the Escape delay.
+  // does not block. `now`, here and below, is a reading of a clock that never
+  // steps (microseconds), for the Escape delay.
   void ReadWaiting(std::int64_t now);
 
   // The first whole key of the bytes held, if any.
@@ -41,7 +42,7 @@ class KeyReader {
   int fd_;
   std::array<unsigned char, 64> held_{};
   std::size_t size_ = 0;
-  std::int64_t last_read_ = 0;  // clock reading of the newest bytes
+  std::int64_t last_read_ = 0;  // steady reading of the newest bytes
 };
 
 }  // namespace minutemark

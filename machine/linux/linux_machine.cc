@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -68,16 +69,21 @@ LocalZone LinuxMachine::ZoneAt(std::int16_t minutes_ahead) {
 
 KeyText LinuxMachine::KeyPoll() {
   if (EndRequested()) EndProgram();
+  // The Escape delay runs on the steady scale: an Escape read just before the
+  // clock is set back must not wait for the clock to make up the step.
   KeyReader& keys = console_.keys();
-  if (auto key = keys.Take(clock_.NowMicros())) return *key;
+  if (auto key = keys.Take(clock_.SteadyMicros())) return *key;
   // Drawn here, after the port writes that follow a change of the clock
   // texts, so that terminal output never delays an edge.
   DrawIfChanged();
   const std::int64_t now = clock_.NowMicros();
-  const std::int64_t deadline = std::min(NextHundredth(now), keys.decide_at());
-  if (clock_.WaitUntil(deadline, keys.fd())) keys.ReadWaiting(clock_.NowMicros());
+  std::int64_t deadline = NextHundredth(now);
+  if (keys.decide_at() != std::numeric_limits<std::int64_t>::max()) {
+    deadline = std::min(deadline, now + (keys.decide_at() - clock_.SteadyMicros()));
+  }
+  if (clock_.WaitUntil(deadline, keys.fd())) keys.ReadWaiting(clock_.SteadyMicros());
   if (EndRequested()) EndProgram();
-  if (auto key = keys.Take(clock_.NowMicros())) return *key;
+  if (auto key = keys.Take(clock_.SteadyMicros())) return *key;
   return KeyText();
 }
 

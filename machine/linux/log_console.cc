@@ -13,7 +13,9 @@ void LogConsole::Draw(const TextScreen& screen) {
   if (digits == logged_ || digits.find_first_not_of("01") != std::string::npos) return;
   logged_ = digits;
   const int year = LocalDateTimeAt(clock_.NowMicros()).year;
-  Write(FrameLogLine(digits, year) + '\n');
+  std::string line = FrameLogLine(digits, year);
+  if (note_) line += ' ' + note_();
+  Write(line + '\n');
 }
 
 void LogConsole::Write(const std::string& line) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "machine/linux/console.h"
 #include "machine/linux/program_clock.h"
@@ -16,9 +17,9 @@ class LogConsole final : public Console {
   // A line that cannot be written is lost but the run goes on, since the
   // pulses are what matters; the first such failure is told on `report`,
   // once, with its reason. The clock gives the century that the frames' two
-  // year digits leave open.
-  LogConsole(std::FILE* out, std::FILE* report, ProgramClock& clock)
-      : out_(out), report_(report), clock_(clock), keys_(-1) {}
+  // year digits leave open; `note`, if given, ends each line after a blank.
+  LogConsole(std::FILE* out, std::FILE* report, ProgramClock& clock, StatusNote note = {})
+      : out_(out), report_(report), clock_(clock), note_(std::move(note)), keys_(-1) {}
 
   // Writes a line when row 3 holds a frame it has not logged yet. A frame
   // is built in second 59, so its line comes just before the minute it is
@@ -32,6 +33,7 @@ class LogConsole final : public Console {
   std::FILE* out_;
   std::FILE* report_;
   ProgramClock& clock_;
+  StatusNote note_;
   KeyReader keys_;
   std::string logged_;             // the digits of the last frame logged
   bool failure_reported_ = false;  // a write to `out` has failed and been told

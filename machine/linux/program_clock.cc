@@ -8,11 +8,18 @@ namespace minutemark {
 
 SystemClock::SystemClock() { prctl(PR_SET_TIMERSLACK, 1000UL); }
 
-std::int64_t SystemClock::NowMicros() {
+namespace {
+
+std::int64_t MicrosOf(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
+  clock_gettime(clock, &now);
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
 }
+
+}  // namespace
+
+std::int64_t SystemClock::NowMicros() { return MicrosOf(CLOCK_REALTIME); }
+std::int64_t SystemClock::SteadyMicros() { return MicrosOf(CLOCK_BOOTTIME); }
 
 bool SystemClock::WaitUntil(std::int64_t deadline, int fd) {
   std::int64_t wait = deadline - NowMicros();  // [0, ...): a passed deadline only polls

@@ -13,6 +13,12 @@ class ProgramClock {
   // Microseconds since the Unix epoch.
   virtual std::int64_t NowMicros() = 0;
 
+  // Microseconds on a scale that never steps: it runs with NowMicros but
+  // ignores the clock being set (by hand, by NTP). For lengths that must
+  // survive a step, as the Escape delay and the spacing of a trace's edges;
+  // its origin means nothing. A clock that never steps gives NowMicros.
+  virtual std::int64_t SteadyMicros() = 0;
+
   // Waits until the clock reads `deadline` or `fd` (if >= 0) is readable,
   // whichever comes first; true when fd is readable. The wait is relative,
   // computed from NowMicros, so it keeps its length under faketime and is
@@ -21,13 +27,15 @@ class ProgramClock {
   virtual bool WaitUntil(std::int64_t deadline, int fd) = 0;
 };
 
-// CLOCK_REALTIME, waiting in ppoll.
+// CLOCK_REALTIME, waiting in ppoll; steady on CLOCK_BOOTTIME, which also
+// counts the time the machine was suspended, as the real clock does.
 class SystemClock final : public ProgramClock {
  public:
   // Narrows the thread's timer slack to 1 us: the default 50 us would be
   // added to the wake-up before every edge.
   SystemClock();
   std::int64_t NowMicros() override;
+  std::int64_t SteadyMicros() override;
   bool WaitUntil(std::int64_t deadline, int fd) override;
 };
 

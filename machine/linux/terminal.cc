@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "machine/linux/cp437.h"
 #include "machine/linux/signals.h"
@@ -22,19 +24,17 @@ namespace {
 // poll readable for ever and would turn the wait into a spin.
 int KeyboardFd() { return isatty(STDIN_FILENO) ? STDIN_FILENO : -1; }
 
-std::string RowAsUtf8(const TextScreen::Row& row) {
-  const auto last = std::find_if(row.rbegin(), row.rend(), [](char c) { return c != ' '; });
-  std::string text;
-  for (auto c = row.begin(); c != last.base(); ++c) {
-    AppendUtf8(text, UnicodeOfCp437(static_cast<unsigned char>(*c)));
-  }
-  return text;
-}
+// The smallest window that holds the screen's rows and columns in use.
+constexpr int kLeastColumns = TextScreen::kColumns;
+constexpr int kLeastRows = 4;
 
 }  // namespace
 
-Terminal::Terminal() : keys_(KeyboardFd()) {
+Terminal::Terminal(StatusNote note) : note_(std::move(note)), keys_(KeyboardFd()) {
   std::setlocale(LC_ALL, "");  // ncurses then writes UTF-8 where the terminal takes it
+  for (int byte = 0; byte < 256; ++byte) {
+    glyphs_[byte] = static_cast<wchar_t>(ShownOfCp437(static_cast<unsigned char>(byte)));
+  }
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     const char* type = std::getenv("TERM");
@@ -69,29 +69,79 @@ void Terminal::Draw(const TextScreen& screen) {
     clearok(curscr, TRUE);
     all_stale_ = true;
   }
+  if (COLS < kLeastColumns || LINES < kLeastRows) {
+    ShowSizeNotice();
+  } else {
+    DrawRows(screen);
+  }
+  shown_ = screen;
+}
+
+void Terminal::ShowSizeNotice() {
+  if (notice_ && !all_stale_) return;
+  // Short, so that it fits in most of the windows it is shown in.
+  const std::string text = "minutemark needs " + std::to_string(kLeastColumns) + "x" +
+                           std::to_string(kLeastRows) + " or more (window " + std::to_string(COLS) +
+                           "x" + std::to_string(LINES) + ")";
+  erase();
+  mvaddnstr(0, 0, text.c_str(), COLS);  // ERR when it fills the bottom-right cell, still set
+  refresh();
+  notice_ = true;
+  all_stale_ = false;
+}
+
+void Terminal::DrawRows(const TextScreen& screen) {
+  if (notice_) {  // the window has grown: the whole screen again
+    erase();
+    notice_ = false;
+    all_stale_ = true;
+  }
   const int rows = std::min(TextScreen::kRows, LINES);
-  const int columns = std::min(TextScreen::kColumns, COLS);  // addnwstr would wrap past COLS
   bool drawn = false;
   for (int r = 1; r <= rows; ++r) {
     if (!all_stale_ && screen.row(r) == shown_.row(r)) continue;
     wchar_t text[TextScreen::kColumns + 1];
-    for (int c = 0; c < columns; ++c) {
-      text[c] = static_cast<wchar_t>(UnicodeOfCp437(static_cast<unsigned char>(screen.row(r)[c])));
+    for (int c = 0; c < TextScreen::kColumns; ++c) {
+      text[c] = glyphs_[static_cast<unsigned char>(screen.row(r)[c])];
     }
-    text[columns] = L'\0';
-    mvaddnwstr(r - 1, 0, text, columns);  // ERR at the bottom-right cell, which is still set
+    text[TextScreen::kColumns] = L'\0';
+    mvaddnwstr(r - 1, 0, text, TextScreen::kColumns);  // ERR at the bottom-right cell, still set
     drawn = true;
   }
-  shown_ = screen;
+  drawn = DrawNote() || drawn;
   all_stale_ = false;
   if (drawn) refresh();
 }
 
-void Terminal::PrintLastScreen() const {
-  int last = TextScreen::kRows;
-  while (last > 0 && RowAsUtf8(shown_.row(last)).empty()) --last;
+bool Terminal::DrawNote() {
+  if (!note_ || LINES < kNoteRow) return false;
+  const std::string note = note_();
+  // The rows loop has just blanked the note's row when all was stale.
+  if (!all_stale_ && note == shown_note_) return false;
+  move(kNoteRow - 1, 0);
+  clrtoeol();
+  addnstr(note.c_str(), std::min(static_cast<int>(note.size()), COLS - 1));  // no wrap
+  shown_note_ = note;
+  return true;
+}
+
+std::string Terminal::RowText(int row) const {
+  const TextScreen::Row& cells = shown_.row(row);
+  const auto last = std::find_if(cells.rbegin(), cells.rend(), [](char c) { return c != ' '; });
   std::string text;
-  for (int r = 1; r <= last; ++r) text += RowAsUtf8(shown_.row(r)) + '\n';
+  for (auto c = cells.begin(); c != last.base(); ++c) {
+    AppendInLocale(text, glyphs_[static_cast<unsigned char>(*c)]);
+  }
+  return text;
+}
+
+void Terminal::PrintLastScreen() const {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= TextScreen::kRows; ++r) rows.push_back(RowText(r));
+  if (!shown_note_.empty() && rows[kNoteRow - 1].empty()) rows[kNoteRow - 1] = shown_note_;
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string text;
+  for (const std::string& row : rows) text += row + '\n';
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
 }

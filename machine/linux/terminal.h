@@ -3,6 +3,9 @@
 // for its lifetime and restores them, cursor included, on destruction.
 #pragma once
 
+#include <array>
+#include <string>
+
 #include "machine/linux/console.h"
 #include "machine/linux/key_reader.h"
 #include "machine/text_screen.h"
@@ -14,8 +17,9 @@ namespace minutemark {
 class Terminal final : public Console {
  public:
   // Throws std::runtime_error when the terminal cannot be driven (no TERM,
-  // an unknown type).
-  Terminal();
+  // an unknown type). `note`, if given, is shown on row kNoteRow, under the
+  // program's rows and apart from them.
+  explicit Terminal(StatusNote note = {});
   // Puts the terminal back as it was, then prints the last screen's rows on
   // it. The display runs on the alternate screen, so that the shell's lines
   // and scrollback stay as they were; endwin leaves it, and the rows printed
@@ -24,16 +28,28 @@ class Terminal final : public Console {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
+  // In a window too small for the screen, one line saying what size it
+  // needs instead; the screen comes back when the window grows.
   void Draw(const TextScreen& screen) override;
   KeyReader& keys() override { return keys_; }
 
+  static constexpr int kNoteRow = 6;
+
  private:
+  void ShowSizeNotice();
+  void DrawRows(const TextScreen& screen);
+  bool DrawNote();
+  std::string RowText(int row) const;  // in the locale's encoding, without trailing blanks
   void PrintLastScreen() const;
 
   ::screen* screen_ = nullptr;
-  int old_cursor_ = -1;  // visibility before we hid it; -1 when unknown
-  TextScreen shown_;     // what the terminal shows now
-  bool all_stale_ = true;
+  int old_cursor_ = -1;                // visibility before we hid it; -1 when unknown
+  std::array<wchar_t, 256> glyphs_{};  // the character shown for each byte of the screen
+  TextScreen shown_;                   // the screen last drawn (or due, behind the notice)
+  StatusNote note_;
+  std::string shown_note_;
+  bool all_stale_ = true;  // every row is to be drawn again
+  bool notice_ = false;    // the terminal shows the size notice
   KeyReader keys_;
 };
 

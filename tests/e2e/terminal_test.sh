@@ -25,19 +25,6 @@ fail() {
   failures=$((failures + 1))
 }
 
-# row N of the pane, without trailing blanks
-row() { tm capture-pane -p -t e2e | sed -n "${1}p" | sed 's/ *$//'; }
-
-# wait_row N PATTERN SECONDS: until row N matches the extended regex
-wait_row() {
-  local deadline=$((SECONDS + $3))
-  while ((SECONDS < deadline)); do
-    if row "$1" | grep -Eq -- "$2"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
 
 # --- The command line, without a terminal --------------------------------------
 "$binary" --help | grep -q '^Usage: minutemark' || fail "--help"
@@ -56,7 +43,9 @@ log=$(env -u TERM "$binary" --output none --fast --start '2024-12-31 23:58:30' -
 [ "$status" = 0 ] || fail "headless fast run: status $status, '$log'"
 [ "$(echo "$log" | cut -c1-17 | tr '\n' '|')" = \
   "2025-01-01 00:00 |2025-01-01 00:01 |2025-01-01 00:02 |" ] || fail "headless log: '$log'"
-[[ "$(echo "$log" | head -1)" =~ ^2025-01-01\ 00:00\ [01]{59}$ ]] || fail "log line: '$log'"
+# Each line ends with where its time came from.
+[[ "$(echo "$log" | head -1)" =~ ^2025-01-01\ 00:00\ [01]{59}\ chosen\ time\ \(--start\ --fast\),\ not\ the\ system\ clock$ ]] ||
+  fail "log line: '$log'"
 # In real time SIGTERM ends it with status 0.
 "$binary" --output none --no-screen >"$work/headless.log" 2>&1 </dev/null &
 pid=$!
@@ -110,6 +99,10 @@ frame=00000000000000000000011000101111010010000101101001001001000
 wait_row 3 "^$frame\$" 10 || fail "frame: '$(row 3)'"
 wait_row 1 '^12-21-2024    17:22:0[0-9] = [01]$' 5 || fail "status line: '$(row 1)'"
 wait_row 4 '^ *\^$' 2 || fail "caret: '$(row 4)'"
+# The clock's health under the program's rows, a blank row between.
+wait_row 6 '^system clock (synchronised ±[0-9.]+ m?s \(max ±[0-9.]+ m?s\)|NOT synchronised)$' 2 ||
+  fail "clock health: '$(row 6)'"
+[ -z "$(row 5)" ] || fail "row 5 is not blank: '$(row 5)'"
 
 tm send-keys -t e2e Escape
 check_ending escape
@@ -120,8 +113,11 @@ tm capture-pane -p -t e2e | grep -q "^$frame" || fail "the last screen is not le
 tm send-keys -t e2e clear Enter
 tm send-keys -t e2e "env -u TERM $binary --output none 2> $work/noterm.err; echo \$? > $work/noterm.status" Enter
 if wait_file "$work/noterm.status" 10; then
-  [ "$(cat "$work/noterm.status")" = 1 ] && [ "$(wc -l <"$work/noterm.err")" = 1 ] &&
-    grep -q '^minutemark: ' "$work/noterm.err" ||
+  # On an unsynchronised system clock its warning comes first.
+  grep -v '^minutemark: warning: the system clock is NOT synchronised; ' "$work/noterm.err" \
+    >"$work/noterm.error" || true
+  [ "$(cat "$work/noterm.status")" = 1 ] && [ "$(wc -l <"$work/noterm.error")" = 1 ] &&
+    grep -q '^minutemark: ' "$work/noterm.error" ||
     fail "no TERM: status $(cat "$work/noterm.status"), '$(cat "$work/noterm.err")'"
 else
   fail "no TERM: the program did not end"
@@ -131,6 +127,7 @@ fi
 tm send-keys -t e2e clear Enter
 run start "$binary --output none --start '2030-06-15 08:29:56' --offset -0.5"
 wait_row 1 '^06-15-2030    08:30:0[0-9] = [01]$' 12 || fail "--start: status line '$(row 1)'"
+wait_row 6 '^chosen time \(--start\), not the system clock$' 2 || fail "--start: row 6 '$(row 6)'"
 tm send-keys -t e2e Escape
 check_ending start
 tm send-keys -t e2e clear Enter
@@ -144,6 +141,7 @@ wait_row 2 '^[0-9]{2}-[0-9]{2}-[0-9]{4}    [0-9:]{8}$' 10 || fail "--offset: sea
 shown=$(row 2 | cut -c15-19)
 [ "$shown" = "$early" ] || [ "$shown" = "$(shifted 0)" ] ||
   fail "--offset $offset: shows $shown, not $early"
+wait_row 6 ", shifted \+$offset s\$" 2 || fail "--offset: row 6 '$(row 6)'"
 tm send-keys -t e2e Escape
 check_ending offset
 

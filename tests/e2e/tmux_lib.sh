@@ -12,3 +12,16 @@ wait_file() {
   done
   return 1
 }
+
+# row N of the pane e2e, without trailing blanks
+row() { tm capture-pane -p -t e2e | sed -n "${1}p" | sed 's/ *$//'; }
+
+# wait_row N PATTERN SECONDS: until row N matches the extended regex
+wait_row() {
+  local deadline=$((SECONDS + $3))
+  while ((SECONDS < deadline)); do
+    if row "$1" | grep -Eq -- "$2"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}

@@ -14,11 +14,6 @@
 namespace minutemark {
 namespace {
 
-struct ListedPort {
-  int number;  // N of parportN
-  std::string name;
-};
-
 // The N of "parportN", or none for other entries ("default", ".", "..").
 std::optional<int> PortNumber(const std::string& name) {
   constexpr const char kPrefix[] = "parport";
@@ -30,20 +25,6 @@ std::optional<int> PortNumber(const std::string& name) {
     number = number * 10 + (name[i] - '0');
   }
   return number;
-}
-
-// The entries of the directory in port order, or errno.
-int ListPorts(const std::string& directory, std::vector<ListedPort>& ports) {
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return errno;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (const std::optional<int> number = PortNumber(name)) ports.push_back({*number, name});
-  }
-  ::closedir(dir);
-  std::sort(ports.begin(), ports.end(),
-            [](const ListedPort& a, const ListedPort& b) { return a.number < b.number; });
-  return 0;
 }
 
 // The base address in the file, or errno (EINVAL when it holds no number).
@@ -74,27 +55,51 @@ std::string HexAddress(std::uint16_t address) {
   return text + "h";
 }
 
+KernelParports ListKernelParports(const std::string& proc_root) {
+  KernelParports listed;
+  listed.directory = proc_root + "/sys/dev/parport";
+  DIR* dir = ::opendir(listed.directory.c_str());
+  if (dir == nullptr) {
+    listed.error = errno;
+    return listed;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (const std::optional<int> number = PortNumber(name)) {
+      listed.ports.push_back({*number, name, 0, 0, listed.directory + "/" + name + "/base-addr"});
+    }
+  }
+  ::closedir(dir);
+  std::sort(listed.ports.begin(), listed.ports.end(),
+            [](const KernelParport& a, const KernelParport& b) { return a.number < b.number; });
+  for (KernelParport& port : listed.ports) {
+    port.read_error = ReadBaseAddress(port.base_file, port.base);
+  }
+  return listed;
+}
+
+std::string BaseAddressText(unsigned long base) {
+  return base <= 0xFFFF ? HexAddress(static_cast<std::uint16_t>(base)) : std::to_string(base);
+}
+
 ParportLookup FindParport(std::uint16_t address, const std::string& proc_root) {
-  const std::string directory = proc_root + "/sys/dev/parport";
-  std::vector<ListedPort> ports;
-  if (const int error = ListPorts(directory, ports); error != 0) {
-    std::string problem = directory + ": " + std::strerror(error);
-    if (error == ENOENT) problem += " (no parallel port driver loaded: modprobe parport_pc)";
+  const KernelParports kernel = ListKernelParports(proc_root);
+  if (kernel.error != 0) {
+    std::string problem = kernel.directory + ": " + std::strerror(kernel.error);
+    if (kernel.error == ENOENT) problem += " (no parallel port driver loaded: modprobe parport_pc)";
     return {"", problem};
   }
   std::string listed;
   std::string unreadable;
-  for (const ListedPort& port : ports) {
-    const std::string path = directory + "/" + port.name + "/base-addr";
-    unsigned long base = 0;
-    if (const int error = ReadBaseAddress(path, base); error != 0) {
-      if (unreadable.empty()) unreadable = "cannot read " + path + ": " + std::strerror(error);
+  for (const KernelParport& port : kernel.ports) {
+    if (port.read_error != 0) {
+      if (unreadable.empty()) {
+        unreadable = "cannot read " + port.base_file + ": " + std::strerror(port.read_error);
+      }
       continue;
     }
-    if (base == address) return {"/dev/" + port.name, ""};
-    listed +=
-        (listed.empty() ? "" : ", ") + port.name + " at " +
-        (base <= 0xFFFF ? HexAddress(static_cast<std::uint16_t>(base)) : std::to_string(base));
+    if (port.base == address) return {"/dev/" + port.name, ""};
+    listed += (listed.empty() ? "" : ", ") + port.name + " at " + BaseAddressText(port.base);
   }
   std::string problem =
       listed.empty() ? "the kernel lists no parallel port" : "the kernel lists " + listed;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <stdexcept>
 #include <utility>
 
 #include "machine/linux/ports/parport_lookup.h"
@@ -23,6 +25,10 @@ constexpr char kPulseId = 'p';
 // The port keeps its last level after the program, so the trace may show it
 // this long even when the run ends at once; no longer than the shortest pulse.
 constexpr std::int64_t kLeastFinalHold = 100'000;  // us
+// The program clock and the steady scale are read a moment apart, so they
+// disagree by a little; more than this is the clock being set.
+constexpr std::int64_t kLeastStep = 10'000;  // us
+constexpr int kNotedSteps = 16;              // the closing comment stays short
 
 char LineId(int line) { return static_cast<char>('a' + line); }  // D0 'a' ... D7 'h'
 bool IsPulse(std::uint8_t level) { return (level & 1) == 0; }
@@ -83,42 +89,56 @@ std::string Header(const TraceOrigin& origin) {
   return h;
 }
 
-timespec SteadyNow() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return now;
-}
-
-std::int64_t MicrosBetween(const timespec& from, const timespec& to) {
-  return (to.tv_sec - from.tv_sec) * std::int64_t{1'000'000} + (to.tv_nsec - from.tv_nsec) / 1000;
+// "-30.000012" seconds from microseconds.
+std::string SignedSeconds(std::int64_t micros) {
+  char text[32];
+  const std::int64_t size = micros < 0 ? -micros : micros;
+  std::snprintf(text, sizeof(text), "%s%lld.%06lld", micros < 0 ? "-" : "+",
+                static_cast<long long>(size / 1'000'000), static_cast<long long>(size % 1'000'000));
+  return text;
 }
 
 }  // namespace
 
 VcdTraceOutput::VcdTraceOutput(const std::string& path, const TraceOrigin& origin,
-                               std::unique_ptr<PortOutput> next)
+                               ProgramClock& clock, std::unique_ptr<PortOutput> next)
     : path_(path),
       next_(std::move(next)),
+      clock_(clock),
       start_micros_(origin.start_micros),
-      shown_level_(kAssumedLevel),
-      last_record_steady_(SteadyNow()) {
-  fd_ = UniqueFd(::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666));
+      steady_to_time_(clock.NowMicros() - origin.start_micros - clock.SteadyMicros()),
+      shown_level_(kAssumedLevel) {
+  // Without O_NONBLOCK, opening a FIFO that no program reads would wait for
+  // a reader before the screen, silently; with it the open fails at once.
+  fd_ = UniqueFd(::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NONBLOCK, 0666));
+  if (!fd_ && errno == ENXIO) {
+    throw std::runtime_error("cannot open trace FIFO " + path +
+                             ": no program reads it; start the reader first");
+  }
   if (!fd_) {
     const int error = errno;
     throw SystemError(error, "cannot create trace file " + path);
   }
+  // Writes wait as before: a pipe's reader sets the pace.
+  ::fcntl(fd_.get(), F_SETFL, ::fcntl(fd_.get(), F_GETFL) & ~O_NONBLOCK);
   Append(Header(origin));
 }
 
 VcdTraceOutput::~VcdTraceOutput() {
-  // The program's clock is not at hand here, so the time since the last
-  // record comes from the steady clock. A clock that jumps instead of waiting
-  // (--fast) has hardly moved then, and a reader sees a level only from one
-  // sample after its change: hence the least hold.
-  const std::int64_t since = MicrosBetween(last_record_steady_, SteadyNow());
-  const std::int64_t end = last_time_ + std::max(since, kLeastFinalHold);
+  // A clock that jumps instead of waiting (--fast) has hardly moved since the
+  // last record, and a reader sees a level only from one sample after its
+  // change: hence the least hold.
+  const std::int64_t end =
+      std::max(clock_.SteadyMicros() + steady_to_time_, last_time_ + kLeastFinalHold);
+  std::string closing = TimeStamp(end);
+  if (steps_ > 0) {
+    closing += "$comment The clock the program reads was set " + std::to_string(steps_) +
+               " time(s) during the run; the times above keep the real spacing of the changes."
+               " Its readings after the steps:" +
+               step_notes_ + (steps_ > kNotedSteps ? " ..." : "") + " $end\n";
+  }
   try {
-    Append(TimeStamp(end));
+    Append(closing);
   } catch (const std::system_error&) {
     // The trace stays whole without its end stamp.
   }
@@ -126,7 +146,7 @@ VcdTraceOutput::~VcdTraceOutput() {
 
 void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) {
   std::string record;
-  const std::int64_t time = std::max(micros - start_micros_, last_time_);
+  const std::int64_t time = std::max(clock_.SteadyMicros() + steady_to_time_, last_time_);
   if (time != last_time_) record += TimeStamp(time);
   for (int line = 0; line < kDataLines; ++line) {
     const int bit = value >> line & 1;
@@ -143,11 +163,21 @@ void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64
   // A write that changes no line leaves no trace in a value change dump.
   if (value != shown_level_) {
     Append(record);
+    NoteStep(time, micros, micros - start_micros_ - time);
     last_time_ = time;
-    last_record_steady_ = SteadyNow();
     shown_level_ = value;
   }
   next_->Write(address, value, micros);
+}
+
+void VcdTraceOutput::NoteStep(std::int64_t time, std::int64_t micros, std::int64_t drift) {
+  const std::int64_t step = drift - drift_;
+  if (step > -kLeastStep && step < kLeastStep) return;
+  drift_ = drift;
+  if (++steps_ > kNotedSteps) return;
+  if (steps_ > 1) step_notes_ += ';';
+  step_notes_ += " #" + std::to_string(time) + " " + LocalTimeText(micros) + " (" +
+                 SignedSeconds(step) + " s)";
 }
 
 void VcdTraceOutput::Append(const std::string& text) {

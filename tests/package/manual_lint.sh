@@ -1,0 +1,35 @@
+#!/bin/bash
+# The manual page as man-db and groff read it, with every warning on, and as
+# mandoc checks it: nothing to say from either.
+# Usage: manual_lint.sh path/to/minutemark.1
+set -euo pipefail
+
+page=$1
+for tool in man groff mandoc lexgrog; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is missing (Debian packages man-db, groff-base, mandoc)"
+    exit 77
+  fi
+done
+if [ ! -f "$page" ]; then
+  echo "SKIP: no manual page was built: scdoc is missing (Debian package scdoc)"
+  exit 77
+fi
+
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+if [ -n "$warnings" ]; then
+  echo "FAIL: man --warnings:"
+  echo "$warnings"
+  exit 1
+fi
+# mandoc's errors; its warnings are about the paragraph macros scdoc puts
+# before headings and list ends, which every formatter skips.
+if ! errors=$(mandoc -T lint -W error "$page" 2>&1) || [ -n "$errors" ]; then
+  echo "FAIL: mandoc -T lint -W error:"
+  echo "$errors"
+  exit 1
+fi
+# The NAME line as apropos and whatis index it.
+lexgrog "$page" | grep -q ': "minutemark - send the DCF77 time code' ||
+  { echo "FAIL: lexgrog: $(lexgrog "$page")"; exit 1; }
+echo "the manual page is clean"

@@ -1,0 +1,82 @@
+#!/bin/bash
+# The Debian package as a user gets it: made by cpack from this build, its
+# control fields and files, and the program run from a scratch root that the
+# package is unpacked into.
+# Usage: package_test.sh BUILD_DIR
+set -euo pipefail
+
+build=$(realpath "$1")
+for tool in cpack dpkg-deb dpkg-shlibdeps; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is missing (Debian packages cmake, dpkg-dev)"
+    exit 77
+  fi
+done
+if [ ! -f "$build/doc/minutemark.1.gz" ]; then
+  echo "SKIP: no manual page was built: scdoc is missing (Debian package scdoc)"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Made apart from the build folder's own packages.
+if ! (cd "$build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"
+  exit 1
+fi
+version=$("$build/minutemark" --version | cut -d' ' -f2)
+deb="$work/out/minutemark_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || { echo "FAIL: no $deb; made: $(ls "$work/out")"; exit 1; }
+echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+
+# Dependencies as dpkg-shlibdeps computes them: the libraries' packages with
+# the versions their symbols need.
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for library in libc6 libstdc++6 libncursesw6 libgpiod2 libasound2; do
+  [[ ", $depends" == *", $library (>= "[0-9]* ]] || fail "Depends lacks $library: $depends"
+done
+
+# Exactly these files: no DOS program, no tests.
+files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
+expected="./usr/bin/minutemark
+./usr/lib/systemd/system/minutemark.service
+./usr/share/bash-completion/completions/minutemark
+./usr/share/doc/minutemark/README.md
+./usr/share/man/man1/minutemark.1.gz"
+[ "$files" = "$expected" ] || fail "files: $files"
+
+root="$work/root"
+dpkg -x "$deb" "$root"
+program="$root/usr/bin/minutemark"
+[ "$("$program" --version)" = "minutemark $version" ] || fail "--version: $("$program" --version)"
+"$program" --help | head -1 | grep -q '^Usage: minutemark ' || fail "--help: $("$program" --help | head -1)"
+# Stripped: no symbol table, no debugging sections.
+if readelf -S "$program" | grep -Eq '\.(symtab|debug_info)'; then fail "the program is not stripped"; fi
+# The service starts the program where the package puts it.
+exec_start=$(sed -n 's/^ExecStart=//p' "$root/usr/lib/systemd/system/minutemark.service")
+[ "${exec_start%% *}" = /usr/bin/minutemark ] || fail "ExecStart=$exec_start"
+# Every line of the unit as systemd reads it, the program taken from the
+# scratch root (systemd-analyze, where systemd is installed).
+if command -v systemd-analyze >/dev/null; then
+  mkdir "$work/unit"
+  sed "s|^ExecStart=/usr/bin/|ExecStart=$root/usr/bin/|" "$root/usr/lib/systemd/system/minutemark.service" \
+    >"$work/unit/minutemark.service"
+  verdict=$(systemd-analyze verify "$work/unit/minutemark.service" 2>&1) && [ -z "$verdict" ] ||
+    fail "systemd-analyze verify: $verdict"
+else
+  echo "(systemd-analyze is missing: the unit's lines are not checked)"
+fi
+zcat "$root/usr/share/man/man1/minutemark.1.gz" | grep -q '^\.TH "minutemark" "1"' ||
+  fail "the manual page is not minutemark(1)"
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
