@@ -64,10 +64,7 @@ std::unique_ptr<ProgramClock> MakeProgramClock(const Options& options, ProgramCl
 RunSettings SettingsOf(const Options& options) {
   RunSettings settings;
   settings.frame_kind = options.frame_kind;
-  // A minute is 59 pulses of two writes each. The pulse of the next second 00
-  // is the mark that closes the last minute; a decoder needs it, so the run
-  // ends just after it, with the line back at rest.
-  if (options.minutes > 0) settings.end_after_port_writes = 118ULL * options.minutes + 2;
+  settings.minutes = options.minutes;
   return settings;
 }
 

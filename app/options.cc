@@ -306,10 +306,12 @@ std::string HelpText() {
                   "else, or nothing, the port at 378h");
   for (const OptionSpec& spec : kOptionSpecs) {
     std::string usage = spec.short_name ? std::string{'-', spec.short_name, ',', ' '} : "";
-    usage += "--" + std::string(spec.name);
-    if (spec.value) usage += " " + std::string(spec.value);
-    std::string text = spec.help;
-    if (spec.output_option != 0) text = "with " + NamesTaking(spec.output_option) + ": " + text;
+    usage.append("--").append(spec.name);
+    if (spec.value) usage.append(" ").append(spec.value);
+    std::string text;
+    if (spec.output_option != 0)
+      text.append("with ").append(NamesTaking(spec.output_option)).append(": ");
+    text.append(spec.help);
     AppendHelpEntry(help, 2, usage, text);
     if (spec.more_help) spec.more_help(help);
   }
@@ -319,7 +321,7 @@ std::string HelpText() {
 std::vector<std::string> OptionNames() {
   std::vector<std::string> names;
   for (const OptionSpec& spec : kOptionSpecs) {
-    names.push_back("--" + std::string(spec.name));
+    names.push_back(std::string("--").append(spec.name));
     if (spec.short_name != 0) names.push_back(std::string{'-', spec.short_name});
   }
   return names;

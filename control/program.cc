@@ -11,10 +11,12 @@ void RunProgram(MachineServices& machine, FrameKind kind) {
   EscapePoll escape_poll(machine);
   FrameEncoder encoder(machine, kind);
   StartUp start_up(machine, encoder, escape_poll);
-  Transmitter transmitter(machine, encoder, escape_poll, start_up.output_port());
   start_up.ChooseOutputPort();
-  start_up.Synchronise();
-  transmitter.RunMinuteCycle();
+  Transmitter transmitter(machine, encoder, escape_poll, start_up.output_port());
+  for (;;) {
+    start_up.Synchronise();
+    transmitter.RunMinuteCycle();  // returns when the clock has left the cycle's rhythm
+  }
 }
 
 }  // namespace minutemark

@@ -31,14 +31,13 @@ class StartUp {
   void ChooseOutputPort();
   // From the cleared screen to the moment the time text reads second 00,
   // with the frame of the coming minute on row 3. Nothing touches the port.
+  // Also the way back into step after the minute cycle has lost the clock.
   void Synchronise();
 
   // Data register of the parallel port; set by ChooseOutputPort.
-  const std::uint16_t& output_port() const { return output_port_; }
+  std::uint16_t output_port() const { return output_port_; }
 
  private:
-  void WaitForSecond(TextView seconds);
-
   MachineServices& machine_;
   FrameEncoder& encoder_;
   EscapePoll& escape_poll_;

@@ -1,28 +1,38 @@
 #include "control/transmitter.h"
 
+#include "control/second_wait.h"
+
 namespace minutemark {
 
 void Transmitter::RunMinuteCycle() {
   for (;;) {
-    for (second_ = 0; second_ <= 58; ++second_) SendSecond();
+    for (second_ = 0; second_ <= 58; ++second_) {
+      if (!SendSecond()) return;
+    }
     // Second 59: no pulse; the gap marks the coming minute.
     encoder_.EncodeNextMinute();
     WriteStatusLine(false);
     escape_poll_.Poll();
-    while (machine_.TimeText().view().Last(2) != TextView("00")) escape_poll_.Poll();
+    if (!ClockMovesOnTo(0)) return;
   }
 }
 
-void Transmitter::SendSecond() {
+bool Transmitter::SendSecond() {
   MoveMarker();
   machine_.PortWrite(output_port_, kPulseLevel);
   pulse_start_ = machine_.SecondsCounter();
-  second_snapshot_ = machine_.TimeText();
   pulse_length_ = encoder_.frame()[second_] != 0 ? 2.0f / 10 : 1.0f / 10;
   while (PulseElapsed() < pulse_length_) escape_poll_.Poll();
   machine_.PortWrite(output_port_, kIdleLevel);
   WriteStatusLine(true);
-  while (machine_.TimeText() == second_snapshot_) escape_poll_.Poll();
+  return ClockMovesOnTo(second_ + 1);
+}
+
+bool Transmitter::ClockMovesOnTo(int next) {
+  // Only the seconds are compared: a step by whole minutes keeps the rhythm,
+  // and the frame built at the next second 59 reads the clock afresh.
+  return WaitWhileSecondReads(machine_, escape_poll_, DigitsOfSecond(second_)) ==
+         DigitsOfSecond(next);
 }
 
 void Transmitter::MoveMarker() {

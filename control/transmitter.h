@@ -16,17 +16,24 @@ constexpr float kSecondsPerDay = 86400.0f;
 class Transmitter {
  public:
   Transmitter(MachineServices& machine, FrameEncoder& encoder, EscapePoll& escape_poll,
-              const std::uint16_t& output_port)
+              std::uint16_t output_port)
       : machine_(machine),
         encoder_(encoder),
         escape_poll_(escape_poll),
         output_port_(output_port) {}
 
-  // Entered when the time text has just reached second 00; runs until Escape.
-  [[noreturn]] void RunMinuteCycle();
+  // Entered when the time text has just reached second 00; sends minute after
+  // minute while the clock reads the second being sent. Returns when it reads
+  // another (the machine stalled or the clock was stepped): the frame in
+  // progress is abandoned and the caller synchronises again, so that the next
+  // minute mark is on time and announces the right minute.
+  void RunMinuteCycle();
 
  private:
-  void SendSecond();
+  // False when the clock has left the second being sent.
+  bool SendSecond();
+  // Waits while the clock reads second `second_`; true if it then reads `next`.
+  bool ClockMovesOnTo(int next);
   void MoveMarker();
   void WriteStatusLine(bool with_entry);
   // Seconds since the pulse start on the counter, taken modulo one day so
@@ -37,12 +44,11 @@ class Transmitter {
   MachineServices& machine_;
   FrameEncoder& encoder_;
   EscapePoll& escape_poll_;
-  const std::uint16_t& output_port_;
+  const std::uint16_t output_port_;
 
-  std::int16_t second_ = 0;  // [0, 58], the frame entry being sent
+  std::int16_t second_ = 0;  // [0, 59], the frame entry being sent, 59 the mark
   float pulse_start_ = 0;    // SecondsCounter right after the pulse level was written
   float pulse_length_ = 0;   // 0.1 s for an entry 0, 0.2 s for an entry 1
-  TimeString second_snapshot_;
 };
 
 }  // namespace minutemark

@@ -42,6 +42,10 @@ constexpr std::int32_t DayNumber(std::int32_t year, int month, int day) {
          kDaysBeforeMonth[month - 1] + (month > 2 && IsLeapYear(year) ? 1 : 0) + day - 1;
 }
 
+// The weekday of the day `days` after 1 January 1970 (a Thursday):
+// 1 = Monday ... 7 = Sunday, also before 1970.
+constexpr int WeekdayOf(std::int32_t days) { return ((days + 3) % 7 + 7) % 7 + 1; }
+
 // Midnight of the day `days` after 1 January 1970.
 constexpr CivilMinute CivilDayOf(std::int32_t days) {
   // An estimate at or below the true year, then stepped up.

@@ -23,17 +23,6 @@ CivilMinute ParseClockTexts(TextView time, TextView date) {
 
 void FrameEncoder::InitMonthOffsets() { month_offsets_ = kDaysBeforeMonth; }
 
-int FrameEncoder::Weekday(const CivilMinute& date) const {
-  // Days since Tuesday 1 January 1901; negative before it.
-  const std::int32_t year = date.year;
-  std::int32_t days = 365 * (year - 1901) + LeapDaysThrough(year - 1) - LeapDaysThrough(1900);
-  days += month_offsets_[date.month - 1];
-  if (date.month > 2 && IsLeapYear(year)) ++days;
-  days += date.day - 1;
-  const std::int32_t since_monday = ((days + 1) % 7 + 7) % 7;  // [0, 6]
-  return since_monday + 1;
-}
-
 void FrameEncoder::EncodeNextMinute() {
   const TimeString time = machine_.TimeText();
   const DateString date = machine_.DateText();
@@ -46,7 +35,8 @@ void FrameEncoder::EncodeNextMinute() {
   AnnouncedMinute announced;
   announced.time = AddMinutes(ParseClockTexts(time, date),
                               2 + at_mark.utc_offset_minutes - at_reading.utc_offset_minutes);
-  announced.weekday = static_cast<std::int8_t>(Weekday(announced.time));
+  const CivilMinute& t = announced.time;
+  announced.weekday = static_cast<std::int8_t>(WeekdayOf(DayNumber(t.year, t.month, t.day)));
   announced.summer_time = at_mark.summer_time;
   announced.zone_change_ahead = at_send != hour_on;
   frame_ = LayoutFrame(announced, kind_);

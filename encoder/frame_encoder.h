@@ -20,6 +20,8 @@ class FrameEncoder {
  public:
   FrameEncoder(MachineServices& machine, FrameKind kind) : machine_(machine), kind_(kind) {}
 
+  // Fills the month table; it holds the same values from the start, so no
+  // answer depends on this having run.
   void InitMonthOffsets();
 
   // Reads the clock (in second 59 of a minute M-1) and builds the frame sent
@@ -31,14 +33,12 @@ class FrameEncoder {
 
   const MinuteFrame& frame() const { return frame_; }
   const BitString& bit_string() const { return bit_string_; }
-
-  // 1 = Monday ... 7 = Sunday, Gregorian, for years 1..9999.
-  int Weekday(const CivilMinute& date) const;
+  const MonthOffsets& month_offsets() const { return month_offsets_; }
 
  private:
   MachineServices& machine_;
   FrameKind kind_;
-  MonthOffsets month_offsets_{};
+  MonthOffsets month_offsets_ = kDaysBeforeMonth;
   MinuteFrame frame_{};
   BitString bit_string_;
 };

@@ -35,9 +35,12 @@ class FakeSystemCalls final : public SystemCalls {
     if (request == TIOCMBIS || request == TIOCMBIC) {
       return Answer(ModemLinesText(request, *static_cast<int*>(argument)), 0);
     }
-    std::string text = RequestName(request) + " " + std::to_string(fd);
-    if (request == PPWDATA) text += " " + std::to_string(*static_cast<unsigned char*>(argument));
-    if (request == PPDATADIR) text += " " + std::to_string(*static_cast<int*>(argument));
+    std::string text = RequestName(request);
+    text.append(" ").append(std::to_string(fd));
+    if (request == PPWDATA) {
+      text.append(" ").append(std::to_string(*static_cast<unsigned char*>(argument)));
+    }
+    if (request == PPDATADIR) text.append(" ").append(std::to_string(*static_cast<int*>(argument)));
     return Answer(text, 0);
   }
   int GetAttributes(int, termios& t) override {

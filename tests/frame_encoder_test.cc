@@ -54,22 +54,33 @@ TEST(LayoutFrame, PlacesEachDigitInItsOwnEntries) {
   }
 }
 
-TEST(FrameEncoder, WeekdaysFollowTheGregorianCalendar) {
+TEST(WeekdayOf, FollowsTheGregorianCalendar) {
   struct Case {
     int year, month, day, weekday;
   };
   const Case cases[] = {
       {1900, 12, 31, 1}, {1901, 1, 1, 2},   {2000, 2, 29, 2},  {2000, 3, 1, 3},  {2001, 2, 28, 3},
       {2001, 3, 1, 4},   {2024, 12, 21, 6}, {2024, 12, 22, 7}, {2096, 2, 29, 3}, {2100, 2, 28, 7},
-      {2100, 3, 1, 1},   {2400, 2, 29, 2},  {9999, 12, 31, 5},
+      {2100, 3, 1, 1},   {2400, 2, 29, 2},  {9999, 12, 31, 5}, {1, 1, 1, 1},     {1970, 1, 1, 4},
   };
-  SimulatedMachine machine({});
-  FrameEncoder encoder(machine, FrameKind::kPlain);
-  encoder.InitMonthOffsets();
   for (const Case& c : cases) {
-    EXPECT_EQ(encoder.Weekday(Minute(c.year, c.month, c.day, 0, 0)), c.weekday)
+    EXPECT_EQ(WeekdayOf(DayNumber(c.year, c.month, c.day)), c.weekday)
         << c.year << "-" << c.month << "-" << c.day;
   }
+  static_assert(WeekdayOf(DayNumber(2024, 12, 21)) == 6);
+}
+
+// The month table is filled at start-up; a frame built without it is no different.
+TEST(FrameEncoder, NeedsNoMonthTableFilledFirst) {
+  SimulatedMachine machine({2001, 3, 1, 9, 40, 59});
+  FrameEncoder encoder(machine, FrameKind::kPlain);
+  encoder.EncodeNextMinute();
+  EXPECT_EQ(Decode(encoder.frame()).weekday, 4);  // Thursday 1 March 2001
+  const MonthOffsets before = encoder.month_offsets();
+  encoder.InitMonthOffsets();
+  EXPECT_EQ(encoder.month_offsets(), before);
+  EXPECT_EQ(before[2], 59);
+  EXPECT_EQ(before[11], 334);
 }
 
 // The encoder reads the clock in second 59 and announces the minute that

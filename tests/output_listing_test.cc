@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "tests/temp_dir.h"
 
@@ -31,7 +32,15 @@ class FakeMachine final : public DeviceSurvey {
     Node(path);
     chips_[path] = {lines, error};
   }
-  void Card(const Pcm& pcm) { pcms_.push_back(pcm); }
+  void Card(int card, int device, const std::string& name, std::set<unsigned> rates,
+            int open_error = 0) {
+    Pcm& pcm = pcms_.emplace_back();
+    pcm.pcm.card = card;
+    pcm.pcm.device = device;
+    pcm.pcm.name = name;
+    pcm.rates = std::move(rates);
+    pcm.open_error = open_error;
+  }
   const std::string& root() const { return dir_.path(); }
   std::vector<std::string> opened;  // chips and PCMs, in the order opened
 
@@ -138,8 +147,8 @@ TEST(OutputListing, OneOfEachWithTheOptionsThatUseIt) {
   machine.Node("/dev/ttyUSB2");
   machine.Node("/dev/ttyACM0");
   machine.Chip("/dev/gpiochip0", 54);
-  machine.Card({{0, 0, "HDA Intel PCH: ALC892 Analog"}, {44100, 48000, 96000, 192000}});
-  machine.Card({{1, 3, "USB Audio: USB Audio"}, {44100, 48000}});
+  machine.Card(0, 0, "HDA Intel PCH: ALC892 Analog", {44100, 48000, 96000, 192000});
+  machine.Card(1, 3, "USB Audio: USB Audio", {44100, 48000});
   EXPECT_EQ(Listing(machine),
             "parport  /dev/parport0 at 378h                             "
             "--output parport\n"
@@ -191,8 +200,8 @@ TEST(OutputListing, DevicesThatFailSayWhy) {
   machine.File("/proc/sys/dev/parport/parport0/base-addr", "888\t1912\n");  // no ppdev node
   machine.File("/proc/sys/dev/parport/parport1/base-addr", "garbage\n");
   machine.Chip("/dev/gpiochip1", 8, EBUSY);
-  machine.Card({{0, 0, "Busy"}, {192000}, -EBUSY});
-  machine.Card({{0, 1, "Slow"}, {8000}});
+  machine.Card(0, 0, "Busy", {192000}, -EBUSY);
+  machine.Card(0, 1, "Slow", {8000});
   const ListingPlace place{machine.root(), machine};
 
   const std::vector<OfferedOutput> parports = ListParports(place);

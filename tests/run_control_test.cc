@@ -85,7 +85,7 @@ class HeadlessRunTest : public ::testing::Test {
 TEST_F(HeadlessRunTest, MinuteLimitEndsJustAfterTheMarkWithTheLineAtRest) {
   LogConsole console(log_, stderr, clock_);
   RunSettings settings;
-  settings.end_after_port_writes = 118 * 2 + 2;  // two minutes and the mark after them
+  settings.minutes = 2;
   LinuxMachine machine(clock_, console, port_, "", settings);
   EXPECT_EQ(machine.Run(), 0);
   ASSERT_EQ(port_.writes.size(), 118u * 2 + 2);
@@ -105,7 +105,7 @@ TEST_F(HeadlessRunTest, EachLineEndsWithTheNoteOfItsMoment) {
   int asked = 0;
   LogConsole console(log_, stderr, clock_, [&asked] { return "note " + std::to_string(++asked); });
   RunSettings settings;
-  settings.end_after_port_writes = 118 + 2;
+  settings.minutes = 1;
   LinuxMachine machine(clock_, console, port_, "", settings);
   EXPECT_EQ(machine.Run(), 0);
   const auto lines = LogLines();
@@ -120,11 +120,11 @@ TEST_F(HeadlessRunTest, StandardFramesCarryTheStartAndZoneBits) {
   LogConsole console(log_, stderr, clock_);
   RunSettings settings;
   settings.frame_kind = FrameKind::kStandard;
-  settings.end_after_port_writes = 2;
+  settings.minutes = 1;
   LinuxMachine machine(clock_, console, port_, "", settings);
   EXPECT_EQ(machine.Run(), 0);
   const auto lines = LogLines();
-  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines.size(), 2u);
   // UTC keeps no summer time: entry 18 (standard time) and entry 20 are set.
   EXPECT_EQ(lines[0].substr(0, 21 + 21), "2024-12-21 17:23 CET 000000000000000000101");
 }
@@ -149,7 +149,7 @@ TEST_F(HeadlessRunTest, AClockOutsideTheYears0001To9999EndsTheRunWithAnError) {
     RecordingPort port;
     LogConsole console(log_, stderr, clock);
     RunSettings settings;
-    settings.end_after_port_writes = 118 * 3;  // well beyond the year's end
+    settings.minutes = 3;  // well beyond the year's end
     LinuxMachine machine(clock, console, port, "", settings);
     try {
       machine.Run();
@@ -209,7 +209,7 @@ TEST_F(HeadlessRunTest, ALogThatCannotBeWrittenIsToldOnceAndThePulsesGoOn) {
     RecordingPort port;
     LogConsole console(log.get(), report, clock);
     RunSettings settings;
-    settings.end_after_port_writes = 118 * 3 + 2;
+    settings.minutes = 3;
     LinuxMachine machine(clock, console, port, "", settings);
 
     EXPECT_EQ(machine.Run(), 0);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/frame_decode.h"
 #include "sim_helpers.h"
+#include "tests/support/frame_decode.h"
 
 namespace minutemark {
 namespace {
@@ -171,6 +171,64 @@ TEST(Transmitter, AClockSteppedBackDuringAPulseEndsItAtOnceAndSendingGoesOn) {
   // Later seconds follow the new clock, one second apart.
   for (std::size_t n = 8; n < pulses.size(); ++n) {
     EXPECT_NEAR(pulses[n].start - pulses[n - 1].start, kSecond, 2 * kStep) << "pulse " << n;
+  }
+}
+
+// When the clock no longer reads the second being sent, the minute in progress
+// is given up and the program finds second 59 again: the next minute mark
+// comes on time and its frame announces the right minute. A second that only
+// begins late keeps its minute.
+TEST(Transmitter, AStallOrAStepOfTheClockCostsAtMostTheMinuteItHits) {
+  struct Case {
+    const char* what;
+    std::int64_t at, delta;   // the clock jumps by delta once it reads `at`
+    bool minute_lost;         // the minute it hits is abandoned
+    std::int64_t next_whole;  // where the next whole minute begins on the clock
+    int announces;            // hour * 100 + minute of that minute's frame
+  };
+  const Case cases[] = {
+      {"a stall of 5 s in second 21", At(2024, 12, 21, 17, 22, 20, 0), 5 * kSecond, true,
+       At(2024, 12, 21, 17, 22, 59, 50), 1724},
+      {"a stall of 5 s in second 59, the next frame built", At(2024, 12, 21, 17, 22, 59, 0),
+       5 * kSecond, true, At(2024, 12, 21, 17, 23, 59, 50), 1725},
+      {"a stall of 5 s before the first second 00", At(2024, 12, 21, 17, 21, 59, 20), 5 * kSecond,
+       true, At(2024, 12, 21, 17, 22, 59, 50), 1724},
+      {"the clock stepped back by 30 s", At(2024, 12, 21, 17, 22, 20, 0), -30 * kSecond, true,
+       At(2024, 12, 21, 17, 21, 59, 50), 1723},
+      {"a second begun 0.6 s late", At(2024, 12, 21, 17, 22, 20, 40), 600'000, false,
+       At(2024, 12, 21, 17, 22, 59, 50), 1724},
+  };
+  for (const Case& c : cases) {
+    SimulatedMachine machine({2024, 12, 21, 17, 21, 59}, kStep);
+    machine.ScheduleClockStep(c.at, c.delta);
+    const std::int64_t start = machine.now();
+    machine.RunFor(c.next_whole + 60 * kSecond - start - c.delta);
+    const auto pulses = Pulses(machine.port_log());
+    std::size_t before = 0;  // pulses begun before the clock jumped (forth or back)
+    while (before < pulses.size() && pulses[before].start < c.at &&
+           (before == 0 || pulses[before].start > pulses[before - 1].start)) {
+      ++before;
+    }
+
+    std::size_t whole = before;
+    while (whole < pulses.size() && pulses[whole].start < c.next_whole - 2 * kStep) ++whole;
+    if (pulses.size() < whole + 59) {
+      ADD_FAILURE() << c.what << ": " << pulses.size() - whole << " pulses from the mark on";
+      continue;
+    }
+    if (c.minute_lost) {
+      EXPECT_EQ(whole, before) << c.what << ": no pulse until the next minute mark";
+    } else {
+      EXPECT_EQ(whole, 59u) << c.what;
+      EXPECT_TRUE(Decode(FrameOf(pulses, 0)).parities_ok) << c.what;
+    }
+    EXPECT_NEAR(pulses[whole].start, c.next_whole, 2 * kStep) << c.what;
+    for (std::size_t n = whole + 1; n < whole + 59; ++n) {
+      EXPECT_NEAR(pulses[n].start - pulses[n - 1].start, kSecond, 2 * kStep) << c.what;
+    }
+    const auto d = Decode(FrameOf(pulses, whole));
+    EXPECT_EQ(d.hour * 100 + d.minute, c.announces) << c.what;
+    EXPECT_TRUE(d.parities_ok) << c.what;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "control/program.h"
+#include "control/transmitter.h"
 #include "machine/command_word.h"
 #include "machine/linux/local_clock.h"
 #include "machine/linux/signals.h"
@@ -88,8 +89,19 @@ KeyText LinuxMachine::KeyPoll() {
 }
 
 void LinuxMachine::PortWrite(std::uint16_t address, std::uint8_t byte) {
-  port_.Write(address, byte, clock_.NowMicros());
-  if (++port_writes_ == settings_.end_after_port_writes) EndProgram();
+  const std::int64_t now = clock_.NowMicros();
+  port_.Write(address, byte, now);
+  if (settings_.minutes > 0 && MinutesSent(now, byte)) EndProgram();
+}
+
+bool LinuxMachine::MinutesSent(std::int64_t now, std::uint8_t byte) {
+  // The first write begins the first minute, at its second 00. Counted on
+  // the universal scale, every minute is 60 seconds long, whatever the zone
+  // does meanwhile.
+  const std::int64_t second = RoundedSecond(now);
+  if (!written_) first_second_ = second;
+  written_ = true;
+  return byte == kIdleLevel && second - first_second_ >= 60LL * settings_.minutes;
 }
 
 void LinuxMachine::EndProgram() {

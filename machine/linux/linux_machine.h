@@ -18,8 +18,11 @@ namespace minutemark {
 // How a run goes beyond what the machine services say.
 struct RunSettings {
   FrameKind frame_kind = FrameKind::kPlain;
-  // End the program (exit 0) right after this many port writes; 0: never.
-  std::uint64_t end_after_port_writes = 0;
+  // End the program (exit 0) after this many whole minutes, at the first idle
+  // level after the minute mark that closes the last of them (a decoder needs
+  // that mark); 0: never. Decided on the program's clock, so it holds for
+  // minutes of any length.
+  int minutes = 0;
 };
 
 class LinuxMachine final : public ScreenModelServices {
@@ -47,13 +50,16 @@ class LinuxMachine final : public ScreenModelServices {
 
  private:
   void DrawIfChanged();
+  // True once the minutes of the settings are sent and `byte` is the idle level.
+  bool MinutesSent(std::int64_t now, std::uint8_t byte);
 
   ProgramClock& clock_;
   Console& console_;
   PortOutput& port_;
   std::string command_tail_;
   RunSettings settings_;
-  std::uint64_t port_writes_ = 0;
+  std::int64_t first_second_ = 0;  // the clock's rounded second at the first write
+  bool written_ = false;
   std::uint32_t drawn_revision_ = 0;  // the screen's revision the console last showed
   bool drawn_ = false;
   std::int64_t years_start_;  // the date text's first moment of the year 0001
