@@ -1,0 +1,86 @@
+#include "encoder/minute_facts.h"
+
+#include <gtest/gtest.h>
+
+#include "machine/linux/local_clock.h"
+#include "machine/screen_model_services.h"
+#include "tests/scoped_zone.h"
+#include "tests/support/code_facts_at.h"
+
+namespace minutemark {
+namespace {
+
+// The clock and zone of the Linux machine, stopped at one moment.
+class StoppedLinuxClock final : public ScreenModelServices {
+ public:
+  explicit StoppedLinuxClock(std::int64_t micros) : micros_(micros) {}
+  CommandText CommandWord() override { return {}; }
+  DateString DateText() override { return DateTextAt(micros_); }
+  TimeString TimeText() override { return TimeTextAt(micros_); }
+  float SecondsCounter() override { return SecondsCounterAt(micros_); }
+  LocalZone ZoneAt(std::int16_t minutes_ahead) override {
+    return ZoneOfMinuteAt(micros_, minutes_ahead);
+  }
+  KeyText KeyPoll() override { return {}; }
+  void PortWrite(std::uint16_t, std::uint8_t) override {}
+  [[noreturn]] void EndProgram() override { std::abort(); }
+
+ private:
+  std::int64_t micros_;
+};
+
+// Read in second 59 of the minute before, the facts are those the tz
+// database gives for the minute sent, across the changes of each code's
+// home zone, UTC midnights and a zone east of UTC.
+TEST(MinuteFacts, ReadInSecond59TheyAreTheTzDatabasesForTheMinuteSent) {
+  struct Case {
+    const char* zone;
+    const char* utc;  // the minute sent
+  };
+  const Case cases[] = {
+      {"Europe/London", "2026-07-01 11:34"},
+      {"Europe/London", "2026-03-28 23:59"},  // the first frame warning of BST
+      {"Europe/London", "2026-03-29 00:59"},  // the last minute of GMT
+      {"Europe/London", "2026-03-29 01:00"},  // 02:00 BST
+      {"Europe/London", "2026-10-25 00:59"},  // 01:59 BST
+      {"Europe/London", "2026-10-25 01:00"},  // 01:00 GMT again
+      {"Europe/London", "2026-12-31 23:59"},
+      {"America/Denver", "2026-03-08 08:59"},  // 01:59 MST, DST from 02:00
+      {"America/Denver", "2026-03-08 00:00"},  // the UTC day of the change begins
+      {"America/Denver", "2026-11-01 07:59"},  // 01:59 MDT
+      {"America/Denver", "2026-11-02 00:00"},
+      {"America/Denver", "2027-01-01 00:00"},
+      {"Asia/Tokyo", "2026-12-31 23:59"},  // 08:59 JST on the 1st
+      {"Asia/Tokyo", "2026-07-01 15:00"},  // midnight JST
+      {"Europe/Berlin", "2025-03-30 00:59"},
+      {"UTC0", "2028-02-29 23:59"},
+      // Summer time that begins and ends at 00:00 UTC, on the edge of the day.
+      {"XST0XDT,M3.2.0/0,M11.1.0/1", "2026-03-08 12:00"},
+      {"XST0XDT,M3.2.0/0,M11.1.0/1", "2026-11-01 12:00"},
+  };
+  for (const Case& c : cases) {
+    testing::ScopedZone zone(c.zone);
+    const std::time_t sent = UtcSeconds(c.utc);
+    StoppedLinuxClock machine((sent - 1) * 1'000'000LL);  // second 59 of the minute before
+    const LeapSecondDue leap{1, 12};
+    const CodeFacts read = ReadMinuteFacts(machine, leap, -3);
+    const CodeFacts expected = FactsAt(sent);
+    const std::string what = std::string(c.zone) + " " + c.utc;
+    EXPECT_EQ(read.local, expected.local) << what;
+    EXPECT_EQ(read.local_next, expected.local_next) << what;
+    EXPECT_EQ(read.utc, expected.utc) << what;
+    const SummerTimeFacts& r = read.summer_time;
+    const SummerTimeFacts& e = expected.summer_time;
+    EXPECT_EQ(r.at_minute, e.at_minute) << what;
+    EXPECT_EQ(r.at_next_mark, e.at_next_mark) << what;
+    EXPECT_EQ(r.hour_after_next, e.hour_after_next) << what;
+    EXPECT_EQ(r.at_utc_day_start, e.at_utc_day_start) << what;
+    EXPECT_EQ(r.at_utc_day_end, e.at_utc_day_end) << what;
+    EXPECT_EQ(read.leap.sign, 1) << what;
+    EXPECT_EQ(read.leap.minutes_to, 12) << what;
+    EXPECT_EQ(read.dut1_tenths, -3) << what;
+  }
+}
+
+}  // namespace
+}  // namespace minutemark
