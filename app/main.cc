@@ -10,13 +10,16 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/leap_seconds.h"
 #include "app/options.h"
 #include "app/port_setup.h"
 #include "control/start_up.h"
 #include "machine/command_word.h"
 #include "machine/linux/clock_health.h"
+#include "machine/linux/leap_step_clock.h"
 #include "machine/linux/linux_machine.h"
 #include "machine/linux/log_console.h"
 #include "machine/linux/ports/output_listing.h"
@@ -52,12 +55,21 @@ bool OpenClosedStandardStreams() {
   return true;
 }
 
+std::int64_t StartOf(const Options& options, std::int64_t now) {
+  return options.start_micros.value_or(now) + options.offset_micros;
+}
+
 // The clock the program reads: the system's shifted by --start and --offset,
-// or, with --fast, one that jumps ahead instead of waiting.
-std::unique_ptr<ProgramClock> MakeProgramClock(const Options& options, ProgramClock& system) {
+// or, with --fast, one that jumps ahead instead of waiting; either counts
+// every second. The system's own repeats a leap second's 23:59:59.
+std::unique_ptr<ProgramClock> MakeProgramClock(const Options& options, ProgramClock& system,
+                                               const std::vector<std::int64_t>& leap_seconds) {
   const std::int64_t now = system.NowMicros();
-  const std::int64_t start = options.start_micros.value_or(now) + options.offset_micros;
+  const std::int64_t start = StartOf(options, now);
   if (options.fast) return std::make_unique<FastClock>(start);
+  if (!options.start_micros && options.offset_micros == 0) {
+    return std::make_unique<LeapStepClock>(system, leap_seconds);
+  }
   return std::make_unique<ShiftedClock>(system, start - now);
 }
 
@@ -90,7 +102,13 @@ int Transmit(const Options& options) {
     if (!refused.empty()) PrintError(refused.c_str());
   }
   SystemClock system_clock;
-  const std::unique_ptr<ProgramClock> program_clock = MakeProgramClock(options, system_clock);
+  RunSettings settings = SettingsOf(options);
+  std::vector<std::string> notes;
+  settings.leap_seconds = LeapSecondsOfRun(options.leap_seconds, options.leap_second_days,
+                                           StartOf(options, system_clock.NowMicros()), notes);
+  for (const std::string& note : notes) PrintError(note.c_str());
+  const std::unique_ptr<ProgramClock> program_clock =
+      MakeProgramClock(options, system_clock, settings.leap_seconds);
   ProgramClock& clock = *program_clock;
   const TextView tail(options.command_tail.data(), options.command_tail.size());
   const std::uint16_t address = OutputPortFor(CommandWordOf(tail));
@@ -122,7 +140,7 @@ int Transmit(const Options& options) {
     } else {
       console = std::make_unique<LogConsole>(stdout, stderr, clock, note);
     }
-    LinuxMachine machine(clock, *console, *port, options.command_tail, SettingsOf(options));
+    LinuxMachine machine(clock, *console, *port, options.command_tail, std::move(settings));
     return machine.Run();
   } catch (const std::exception& e) {
     PrintError(e.what());

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/help_layout.h"
+#include "app/leap_seconds.h"
 #include "app/output_kinds.h"
 #include "app/time_control.h"
 #include "machine/linux/ports/carrier_signal.h"
@@ -121,6 +122,19 @@ std::string ApplyTrace(Reading& r, const char* value) {
   return "";
 }
 
+std::string ApplyLeapSeconds(Reading& r, const char* value) {
+  r.options.leap_seconds = value;
+  if (r.options.leap_seconds.empty()) return "--leap-seconds needs a file";
+  return "";
+}
+
+std::string ApplyLeapSecond(Reading& r, const char* value) {
+  const std::optional<std::int64_t> midnight = ParseLeapSecondDay(value);
+  if (!midnight) return "--leap-second '" + std::string(value) + "' is not a date YYYY-MM-DD";
+  r.options.leap_second_days.push_back(*midnight);
+  return "";
+}
+
 std::string ApplyMinutes(Reading& r, const char* value) {
   const std::optional<int> minutes = ParseMinutes(value);
   if (!minutes) return "--minutes '" + std::string(value) + "' is not a whole number above 0";
@@ -185,6 +199,15 @@ constexpr OptionSpec kOptionSpecs[] = {
      .apply = Set<&Options::no_screen>,
      .help = "no display and no keys: one line per minute on stdout (also when stdout is not a "
              "terminal); SIGINT or SIGTERM ends it"},
+    {.name = "leap-seconds",
+     .value = "FILE",
+     .apply = ApplyLeapSeconds,
+     .help = "the leap seconds to send, a list in the IERS format (default "
+             "/usr/share/zoneinfo/leap-seconds.list)"},
+    {.name = "leap-second",
+     .value = "YYYY-MM-DD",
+     .apply = ApplyLeapSecond,
+     .help = "also insert a leap second at the end of that UTC day"},
     {.name = "realtime",
      .apply = Set<&Options::realtime>,
      .help = "lock the program in memory and run it in the real-time class SCHED_FIFO, so that "
@@ -210,8 +233,8 @@ const std::vector<option>& LongOptions() {
   static const std::vector<option> all = [] {
     std::vector<option> table;
     int id = kFirstId;
-    for (const OptionSpec& spec : kOptionSpecs) {
-      table.push_back({spec.name, spec.value ? required_argument : no_argument, nullptr, id++});
+    for (const OptionSpec& entry : kOptionSpecs) {
+      table.push_back({entry.name, entry.value ? required_argument : no_argument, nullptr, id++});
     }
     table.push_back({nullptr, 0, nullptr, 0});
     return table;
@@ -222,21 +245,21 @@ const std::vector<option>& LongOptions() {
 // ':' first: a missing value is answered with ':', not '?'.
 std::string ShortOptions() {
   std::string letters = ":";
-  for (const OptionSpec& spec : kOptionSpecs) {
-    if (spec.short_name == 0) continue;
-    letters += spec.short_name;
-    if (spec.value) letters += ':';
+  for (const OptionSpec& entry : kOptionSpecs) {
+    if (entry.short_name == 0) continue;
+    letters += entry.short_name;
+    if (entry.value) letters += ':';
   }
   return letters;
 }
 
-// The spec getopt_long's answer `id` stands for, or null.
+// The option getopt_long's answer `id` stands for, or null.
 const OptionSpec* SpecOf(int id) {
   if (id >= kFirstId && id < kFirstId + static_cast<int>(std::size(kOptionSpecs))) {
     return &kOptionSpecs[id - kFirstId];
   }
-  for (const OptionSpec& spec : kOptionSpecs) {
-    if (spec.short_name != 0 && spec.short_name == id) return &spec;
+  for (const OptionSpec& entry : kOptionSpecs) {
+    if (entry.short_name != 0 && entry.short_name == id) return &entry;
   }
   return nullptr;
 }
@@ -245,9 +268,10 @@ const OptionSpec* SpecOf(int id) {
 std::string CheckTogether(const Reading& reading) {
   const Options& o = reading.options;
   const OutputKind& kind = *FindOutputKind(SplitOutput(o.output).kind);  // checked when given
-  for (const OptionSpec& spec : kOptionSpecs) {
-    if ((spec.output_option & reading.output_options & ~kind.options) != 0) {
-      return "--" + std::string(spec.name) + " needs --output " + UsagesTaking(spec.output_option);
+  for (const OptionSpec& entry : kOptionSpecs) {
+    if ((entry.output_option & reading.output_options & ~kind.options) != 0) {
+      return "--" + std::string(entry.name) + " needs --output " +
+             UsagesTaking(entry.output_option);
     }
   }
   if (o.fast && !kind.refuses_fast.empty()) return "--fast " + std::string(kind.refuses_fast);
@@ -265,10 +289,10 @@ std::string ReadOptions(int argc, char** argv, Reading& reading) {
   int id;
   while ((id = getopt_long(argc, argv, letters.c_str(), LongOptions().data(), nullptr)) != -1) {
     if (id == ':') return "option '" + std::string(argv[optind - 1]) + "' needs a value";
-    const OptionSpec* spec = SpecOf(id);
-    if (spec == nullptr) return "unknown option '" + std::string(argv[optind - 1]) + "'";
-    reading.output_options |= spec->output_option;
-    if (std::string error = spec->apply(reading, optarg); !error.empty()) return error;
+    const OptionSpec* entry = SpecOf(id);
+    if (entry == nullptr) return "unknown option '" + std::string(argv[optind - 1]) + "'";
+    reading.output_options |= entry->output_option;
+    if (std::string error = entry->apply(reading, optarg); !error.empty()) return error;
   }
   return CheckTogether(reading);
 }
@@ -304,25 +328,25 @@ std::string HelpText() {
   AppendHelpEntry(help, 2, "WORD",
                   "LPT2 or LPT3 (any letter case) choose the port at 278h or 3BCh; anything "
                   "else, or nothing, the port at 378h");
-  for (const OptionSpec& spec : kOptionSpecs) {
-    std::string usage = spec.short_name ? std::string{'-', spec.short_name, ',', ' '} : "";
-    usage.append("--").append(spec.name);
-    if (spec.value) usage.append(" ").append(spec.value);
+  for (const OptionSpec& entry : kOptionSpecs) {
+    std::string usage = entry.short_name ? std::string{'-', entry.short_name, ',', ' '} : "";
+    usage.append("--").append(entry.name);
+    if (entry.value) usage.append(" ").append(entry.value);
     std::string text;
-    if (spec.output_option != 0)
-      text.append("with ").append(NamesTaking(spec.output_option)).append(": ");
-    text.append(spec.help);
+    if (entry.output_option != 0)
+      text.append("with ").append(NamesTaking(entry.output_option)).append(": ");
+    text.append(entry.help);
     AppendHelpEntry(help, 2, usage, text);
-    if (spec.more_help) spec.more_help(help);
+    if (entry.more_help) entry.more_help(help);
   }
   return help;
 }
 
 std::vector<std::string> OptionNames() {
   std::vector<std::string> names;
-  for (const OptionSpec& spec : kOptionSpecs) {
-    names.push_back(std::string("--").append(spec.name));
-    if (spec.short_name != 0) names.push_back(std::string{'-', spec.short_name});
+  for (const OptionSpec& entry : kOptionSpecs) {
+    names.push_back(std::string("--").append(entry.name));
+    if (entry.short_name != 0) names.push_back(std::string{'-', entry.short_name});
   }
   return names;
 }

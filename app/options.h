@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/leap_seconds.h"
 #include "encoder/frame_layout.h"
 
 namespace minutemark {
@@ -23,6 +24,8 @@ struct Options {
   int minutes = 0;                           // end after this many whole minutes; 0: never
   bool no_screen = false;                    // one log line per minute instead of the display
   bool realtime = false;                     // lock memory and ask for SCHED_FIFO
+  std::string leap_seconds = kDefaultLeapSecondList;  // the list in the IERS format
+  std::vector<std::int64_t> leap_second_days;         // --leap-second: the midnights after them
 
   // Options of some outputs only.
   bool active_low = false;  // the GPIO line low while D0 is set

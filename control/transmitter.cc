@@ -3,64 +3,95 @@
 #include "control/second_wait.h"
 
 namespace minutemark {
+namespace {
+
+// Where the caret of the last minute stood when the first one begins: under
+// the last symbol of a frame, a blank row after the search.
+constexpr int kCaretBeforeTheFirstMinute = 59;
+
+}  // namespace
 
 void Transmitter::RunMinuteCycle() {
+  caret_column_ = kCaretBeforeTheFirstMinute;
   for (;;) {
-    for (second_ = 0; second_ <= 58; ++second_) {
-      if (!SendSecond()) return;
+    // Read now: the last second builds the next minute.
+    const int length = encoder_.minute().length;
+    for (second_ = 0; second_ < length; ++second_) {
+      if (SendSecond(second_ + 1 < length ? second_ + 1 : 0)) continue;
+      if (reduced_) machine_.PortWrite(output_port_, kIdleLevel);  // the carrier back
+      reduced_ = false;
+      return;
     }
-    // Second 59: no pulse; the gap marks the coming minute.
-    encoder_.EncodeNextMinute();
-    WriteStatusLine(false);
-    escape_poll_.Poll();
-    if (!ClockMovesOnTo(0)) return;
   }
 }
 
-bool Transmitter::SendSecond() {
-  MoveMarker();
+bool Transmitter::SendSecond(int next) {
+  const SecondShape shape = encoder_.minute().seconds[second_];
+  const bool begins_reduced = shape.count > 0 && shape.reduced[0].start_ms == 0;
+  if (reduced_ && !begins_reduced) machine_.PortWrite(output_port_, kIdleLevel);
+  reduced_ = false;
+  if (shape.count > 0 && !begins_reduced) second_start_ = machine_.SecondsCounter();
+  if (shape.symbol != ' ') MoveMarker();
+  for (int k = 0; k < shape.count; ++k) SendReduction(shape.reduced[k], k == 0);
+  const bool last = next == 0;
+  if (last) encoder_.EncodeNextMinute();
+  WriteStatusLine(shape.symbol);
+  if (last) escape_poll_.Poll();
+  return ClockMovesOnTo(next);
+}
+
+void Transmitter::SendReduction(const ReducedInterval& interval, bool first) {
+  if (interval.start_ms > 0) WaitIntoSecond(interval.start_ms);
   machine_.PortWrite(output_port_, kPulseLevel);
-  pulse_start_ = machine_.SecondsCounter();
-  pulse_length_ = encoder_.frame()[second_] != 0 ? 2.0f / 10 : 1.0f / 10;
-  while (PulseElapsed() < pulse_length_) escape_poll_.Poll();
+  if (first && interval.start_ms == 0) second_start_ = machine_.SecondsCounter();
+  if (interval.end_ms >= 1000) {
+    reduced_ = true;  // until the next second begins
+    return;
+  }
+  WaitIntoSecond(interval.end_ms);
   machine_.PortWrite(output_port_, kIdleLevel);
-  WriteStatusLine(true);
-  return ClockMovesOnTo(second_ + 1);
+}
+
+void Transmitter::WaitIntoSecond(std::int16_t ms) {
+  const float length = static_cast<float>(ms) / 1000;  // 0.1 and 0.2 as 1.0f / 10, 2.0f / 10
+  while (SecondElapsed() < length) escape_poll_.Poll();
 }
 
 bool Transmitter::ClockMovesOnTo(int next) {
   // Only the seconds are compared: a step by whole minutes keeps the rhythm,
-  // and the frame built at the next second 59 reads the clock afresh.
+  // and the minute built in the next last second reads the clock afresh.
   return WaitWhileSecondReads(machine_, escape_poll_, DigitsOfSecond(second_)) ==
          DigitsOfSecond(next);
 }
 
 void Transmitter::MoveMarker() {
-  if (second_ > 0) {
+  const int column = second_ + 1;  // under the second's symbol on row 3
+  if (second_ > 0 && caret_column_ == second_) {
     machine_.MoveCursor(4, second_);
     machine_.WriteText(" ^", Ending::kEndOfLine);  // the blank rubs out the last caret
-    return;
+  } else {
+    machine_.MoveCursor(4, column);
+    machine_.WriteText("^", Ending::kEndOfLine);
+    machine_.MoveCursor(4, caret_column_);
+    machine_.WriteText(" ", Ending::kEndOfLine);  // the last caret of the minute before
   }
-  machine_.MoveCursor(4, 1);
-  machine_.WriteText("^", Ending::kEndOfLine);
-  machine_.MoveCursor(4, 59);
-  machine_.WriteText(" ", Ending::kEndOfLine);  // the caret of entry 58
+  caret_column_ = column;
 }
 
-void Transmitter::WriteStatusLine(bool with_entry) {
+void Transmitter::WriteStatusLine(char symbol) {
   machine_.MoveCursor(1, 1);
   machine_.WriteText(machine_.DateText(), Ending::kNextPrintZone);
   machine_.WriteText(machine_.TimeText(), Ending::kNone);
-  if (!with_entry) {
+  if (symbol == ' ') {
     machine_.WriteText(" =", Ending::kEndOfLine);
     return;
   }
-  machine_.WriteText(" =", Ending::kNone);
-  machine_.WriteNumber(encoder_.frame()[second_], Ending::kEndOfLine);
+  const char entry[] = {' ', '=', ' ', symbol, ' '};
+  machine_.WriteText(TextView(entry, sizeof entry), Ending::kEndOfLine);
 }
 
-float Transmitter::PulseElapsed() {
-  float elapsed = machine_.SecondsCounter() - pulse_start_;
+float Transmitter::SecondElapsed() {
+  float elapsed = machine_.SecondsCounter() - second_start_;
   if (elapsed < 0) elapsed += kSecondsPerDay;
   return elapsed;
 }

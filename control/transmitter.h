@@ -1,11 +1,13 @@
-// The minute cycle: one pulse per second 0..58 on the port, none in second 59,
-// with the status line on row 1 and a caret on row 4 under the entry being sent.
+// The minute cycle: sends each second of the minute the encoder built as
+// reductions of the carrier on the port (DCF77: one pulse in seconds 0..58,
+// none in the mark), with the status line on row 1 and a caret on row 4
+// under the symbol being sent.
 #pragma once
 
 #include <cstdint>
 
 #include "control/escape_poll.h"
-#include "encoder/frame_encoder.h"
+#include "encoder/minute_encoder.h"
 #include "machine/machine_services.h"
 #include "machine/port_levels.h"
 
@@ -15,7 +17,7 @@ constexpr float kSecondsPerDay = 86400.0f;
 
 class Transmitter {
  public:
-  Transmitter(MachineServices& machine, FrameEncoder& encoder, EscapePoll& escape_poll,
+  Transmitter(MachineServices& machine, MinuteEncoder& encoder, EscapePoll& escape_poll,
               std::uint16_t output_port)
       : machine_(machine),
         encoder_(encoder),
@@ -24,31 +26,39 @@ class Transmitter {
 
   // Entered when the time text has just reached second 00; sends minute after
   // minute while the clock reads the second being sent. Returns when it reads
-  // another (the machine stalled or the clock was stepped): the frame in
+  // another (the machine stalled or the clock was stepped): the minute in
   // progress is abandoned and the caller synchronises again, so that the next
   // minute mark is on time and announces the right minute.
   void RunMinuteCycle();
 
  private:
-  // False when the clock has left the second being sent.
-  bool SendSecond();
+  // The second `second_`, then the wait for `next`; false when the clock has
+  // left the second being sent.
+  bool SendSecond(int next);
+  void SendReduction(const ReducedInterval& interval, bool first);
+  // Until the counter is `ms` past the start of the second.
+  void WaitIntoSecond(std::int16_t ms);
   // Waits while the clock reads second `second_`; true if it then reads `next`.
   bool ClockMovesOnTo(int next);
   void MoveMarker();
-  void WriteStatusLine(bool with_entry);
-  // Seconds since the pulse start on the counter, taken modulo one day so
-  // that a pulse begun before midnight ends on time. A clock stepped back
-  // therefore reads as almost a day elapsed and ends the pulse at once.
-  float PulseElapsed();
+  // `symbol` ' ': a second without one (the mark); the last one shown stays.
+  void WriteStatusLine(char symbol);
+  // Seconds since the start of the second on the counter, taken modulo one
+  // day so that a pulse begun before midnight ends on time. A clock stepped
+  // back therefore reads as almost a day elapsed and ends the pulse at once.
+  float SecondElapsed();
 
   MachineServices& machine_;
-  FrameEncoder& encoder_;
+  MinuteEncoder& encoder_;
   EscapePoll& escape_poll_;
   const std::uint16_t output_port_;
 
-  std::int16_t second_ = 0;  // [0, 59], the frame entry being sent, 59 the mark
-  float pulse_start_ = 0;    // SecondsCounter right after the pulse level was written
-  float pulse_length_ = 0;   // 0.1 s for an entry 0, 0.2 s for an entry 1
+  std::int16_t second_ = 0;  // [0, 60], the second of the minute being sent
+  int caret_column_ = 0;     // [1, 61], where row 4 shows the caret
+  // SecondsCounter at the start of the second: right after the first write
+  // when the second begins reduced, before anything else otherwise.
+  float second_start_ = 0;
+  bool reduced_ = false;  // the last second ended reduced; its rise starts this one
 };
 
 }  // namespace minutemark

@@ -31,6 +31,10 @@ void FrameEncoder::EncodeNextMinute() {
   const LocalZone at_send = machine_.ZoneAt(1);
   const LocalZone at_mark = machine_.ZoneAt(2);
   const LocalZone hour_on = machine_.ZoneAt(61);
+  // DCF77 has a form only for an inserted second. It ends minute
+  // M-1 + leap.minutes; the 60 frames sent up to and in that minute announce it.
+  const LeapSecondAhead leap = machine_.NextLeapSecond();
+  const bool inserted = leap.sign > 0;
 
   AnnouncedMinute announced;
   announced.time = AddMinutes(ParseClockTexts(time, date),
@@ -39,12 +43,22 @@ void FrameEncoder::EncodeNextMinute() {
   announced.weekday = static_cast<std::int8_t>(WeekdayOf(DayNumber(t.year, t.month, t.day)));
   announced.summer_time = at_mark.summer_time;
   announced.zone_change_ahead = at_send != hour_on;
+  announced.leap_second_ahead = inserted && leap.minutes >= 1 && leap.minutes <= 60;
   frame_ = LayoutFrame(announced, kind_);
+  minute_ = ShapeOfFrame(frame_, inserted && leap.minutes == 1);
 
   bit_string_.Clear();
   for (std::int16_t entry : frame_) bit_string_.Append(entry != 0 ? '1' : '0');
+  ShowMinute();
+}
+
+void FrameEncoder::ShowMinute() {
+  // One character per second, the mark's a blank: a longer minute's extra
+  // symbol does not stay behind on the row.
+  FixedText<kMaxSecondsPerMinute> symbols;
+  for (int i = 0; i < minute_.length; ++i) symbols.Append(minute_.seconds[i].symbol);
   machine_.MoveCursor(3, 1);
-  machine_.WriteText(bit_string_, Ending::kEndOfLine);
+  machine_.WriteText(symbols, Ending::kEndOfLine);
 }
 
 }  // namespace minutemark

@@ -1,4 +1,5 @@
-// Builds, in second 59, the frame of the minute to come and shows it on row 3.
+// Builds, in the last second of a minute, the DCF77 frame of the minute to
+// come and shows it on row 3.
 #pragma once
 
 #include <array>
@@ -6,6 +7,7 @@
 
 #include "encoder/calendar.h"
 #include "encoder/frame_layout.h"
+#include "encoder/minute_encoder.h"
 #include "machine/machine_services.h"
 #include "machine/text.h"
 
@@ -16,7 +18,7 @@ using MonthOffsets = std::array<std::int16_t, 12>;
 // The frame entries as the digits 0 and 1, in order.
 using BitString = FixedText<59>;
 
-class FrameEncoder {
+class FrameEncoder final : public MinuteEncoder {
  public:
   FrameEncoder(MachineServices& machine, FrameKind kind) : machine_(machine), kind_(kind) {}
 
@@ -24,23 +26,29 @@ class FrameEncoder {
   // answer depends on this having run.
   void InitMonthOffsets();
 
-  // Reads the clock (in second 59 of a minute M-1) and builds the frame sent
-  // during minute M. A receiver takes a frame's time as valid at the minute
-  // mark that follows it, so the frame announces minute M+1: the reading's
-  // minute plus two, every field carried, as the local clock will read it
-  // then (after 01:59 CET comes 03:00 CEST).
-  void EncodeNextMinute();
+  // Reads the clock (in the last second of a minute M-1) and builds the frame
+  // sent during minute M. A receiver takes a frame's time as valid at the
+  // minute mark that follows it, so the frame announces minute M+1: the
+  // reading's minute plus two, every field carried, as the local clock will
+  // read it then (after 01:59 CET comes 03:00 CEST). Row 3 shows the symbols
+  // of minute M's seconds: the BitString, and a 0 more when M ends with a
+  // leap second.
+  void EncodeNextMinute() override;
+  const MinuteShape& minute() const override { return minute_; }
 
   const MinuteFrame& frame() const { return frame_; }
   const BitString& bit_string() const { return bit_string_; }
   const MonthOffsets& month_offsets() const { return month_offsets_; }
 
  private:
+  void ShowMinute();
+
   MachineServices& machine_;
   FrameKind kind_;
   MonthOffsets month_offsets_ = kDaysBeforeMonth;
   MinuteFrame frame_{};
   BitString bit_string_;
+  MinuteShape minute_;
 };
 
 // The reading's minute from the clock texts (HH:MM:SS, MM-DD-YYYY).

@@ -30,6 +30,7 @@ MinuteFrame LayoutFrame(const AnnouncedMinute& announced, FrameKind kind) {
     frame[16] = announced.zone_change_ahead ? 1 : 0;
     frame[17] = announced.summer_time ? 1 : 0;
     frame[18] = announced.summer_time ? 0 : 1;
+    frame[19] = announced.leap_second_ahead ? 1 : 0;
     frame[20] = 1;
   }
   PutDigits(frame, 21, 3, t.minute);
@@ -42,6 +43,18 @@ MinuteFrame LayoutFrame(const AnnouncedMinute& announced, FrameKind kind) {
   PutDigits(frame, 50, 4, t.year % 100);
   PutParity(frame, 36, 58);
   return frame;
+}
+
+MinuteShape ShapeOfFrame(const MinuteFrame& frame, bool leap_second) {
+  MinuteShape minute;
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    minute.seconds[i] = frame[i] != 0 ? ReducedFromStart(200, '1') : ReducedFromStart(100, '0');
+  }
+  std::size_t mark = frame.size();
+  if (leap_second) minute.seconds[mark++] = ReducedFromStart(100, '0');
+  minute.seconds[mark] = SecondShape{};  // no reduction: the gap before the next minute
+  minute.length = static_cast<std::uint8_t>(mark + 1);
+  return minute;
 }
 
 }  // namespace minutemark

@@ -4,8 +4,7 @@
 
 namespace minutemark {
 
-CodeFacts ReadMinuteFacts(MachineServices& machine, const LeapSecondDue& leap,
-                          std::int8_t dut1_tenths) {
+CodeFacts ReadMinuteFacts(MachineServices& machine) {
   const TimeString time = machine.TimeText();
   const DateString date = machine.DateText();
   // Minutes from the start of the minute the clock reads (M-1).
@@ -27,8 +26,10 @@ CodeFacts ReadMinuteFacts(MachineServices& machine, const LeapSecondDue& leap,
   facts.summer_time.at_utc_day_start = machine.ZoneAt(day_start).summer_time;
   facts.summer_time.at_utc_day_end =
       machine.ZoneAt(static_cast<std::int16_t>(day_start + 1440)).summer_time;
-  facts.leap = leap;
-  facts.dut1_tenths = dut1_tenths;
+  // The machine counts from the start of M-1; one that ends M-1 is past.
+  const LeapSecondAhead leap = machine.NextLeapSecond();
+  if (leap.sign != 0 && leap.minutes >= 1) facts.leap = {leap.sign, leap.minutes - 1};
+  facts.dut1_tenths = machine.Dut1Tenths();
   return facts;
 }
 

@@ -14,7 +14,7 @@ struct LocalDateTime {
   int day = 1;         // [1, 31]
   int hour = 0;        // [0, 23]
   int minute = 0;      // [0, 59]
-  int second = 0;      // [0, 59]
+  int second = 0;      // [0, 60], 60 in a leap second
   int hundredths = 0;  // [0, 99]
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "machine/text.h"
+#include "machine/time_facts.h"
 
 namespace minutemark {
 
@@ -16,14 +17,6 @@ using KeyText = FixedText<2>;        // empty, one character, or 0 and a scan co
 
 constexpr char kEscapeKey = 27;
 
-// The local time zone in force at some moment.
-struct LocalZone {
-  std::int16_t utc_offset_minutes = 0;  // local time minus universal time
-  bool summer_time = false;             // daylight saving time is in force
-
-  friend constexpr bool operator==(const LocalZone&, const LocalZone&) = default;
-};
-
 // What follows a written text.
 enum class Ending {
   kEndOfLine,      // cursor to column 1 of the next row
@@ -31,7 +24,8 @@ enum class Ending {
   kNone,
 };
 
-class MachineServices {
+// The time facts (zone, leap seconds, DUT1) are part of it: see time_facts.h.
+class MachineServices : public TimeFacts {
  public:
   // The word after the program name: leading blanks skipped, a-z raised to
   // capitals, trailing blanks kept; empty when there is none.
@@ -40,15 +34,14 @@ class MachineServices {
   // The clock, read afresh by every call. DateText and TimeText name the same
   // moment rounded to the nearest second (hundredths of 50 or more count as the
   // next second), so both change when the clock passes the half second, once
-  // per second, also across midnight (the time never reads 24:00:00).
+  // per second, also across midnight (the time never reads 24:00:00). During
+  // a leap second the time reads 23:59:60 UTC in the local zone (00:59:60 CET).
   virtual DateString DateText() = 0;
   virtual TimeString TimeText() = 0;
-  // Seconds since midnight, unrounded (hundredths or finer); 0 again at midnight.
+  // Seconds since midnight, unrounded (hundredths or finer); 0 again at
+  // midnight. A leap second counts as second 60 of its minute, so the next
+  // second repeats its count: only a span within one second is measured.
   virtual float SecondsCounter() = 0;
-  // The zone in force `minutes_ahead` whole minutes after the start of the
-  // minute the clock (rounded as for TimeText) reads now. A machine that knows
-  // no zones answers offset 0, no summer time.
-  virtual LocalZone ZoneAt(std::int16_t minutes_ahead) = 0;
 
   // Does not wait for a key (a realisation may wait, at most until the clock's
   // next hundredth, since nothing the callers look at changes sooner).

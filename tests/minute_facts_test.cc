@@ -10,10 +10,12 @@
 namespace minutemark {
 namespace {
 
-// The clock and zone of the Linux machine, stopped at one moment.
+// The clock and zone of the Linux machine, stopped at one moment, with a
+// leap second and DUT1 as given.
 class StoppedLinuxClock final : public ScreenModelServices {
  public:
-  explicit StoppedLinuxClock(std::int64_t micros) : micros_(micros) {}
+  StoppedLinuxClock(std::int64_t micros, LeapSecondAhead leap, std::int8_t dut1)
+      : micros_(micros), leap_(leap), dut1_(dut1) {}
   CommandText CommandWord() override { return {}; }
   DateString DateText() override { return DateTextAt(micros_); }
   TimeString TimeText() override { return TimeTextAt(micros_); }
@@ -21,12 +23,16 @@ class StoppedLinuxClock final : public ScreenModelServices {
   LocalZone ZoneAt(std::int16_t minutes_ahead) override {
     return ZoneOfMinuteAt(micros_, minutes_ahead);
   }
+  LeapSecondAhead NextLeapSecond() override { return leap_; }
+  std::int8_t Dut1Tenths() override { return dut1_; }
   KeyText KeyPoll() override { return {}; }
   void PortWrite(std::uint16_t, std::uint8_t) override {}
   [[noreturn]] void EndProgram() override { std::abort(); }
 
  private:
   std::int64_t micros_;
+  LeapSecondAhead leap_;
+  std::int8_t dut1_;
 };
 
 // Read in second 59 of the minute before, the facts are those the tz
@@ -61,9 +67,9 @@ TEST(MinuteFacts, ReadInSecond59TheyAreTheTzDatabasesForTheMinuteSent) {
   for (const Case& c : cases) {
     testing::ScopedZone zone(c.zone);
     const std::time_t sent = UtcSeconds(c.utc);
-    StoppedLinuxClock machine((sent - 1) * 1'000'000LL);  // second 59 of the minute before
-    const LeapSecondDue leap{1, 12};
-    const CodeFacts read = ReadMinuteFacts(machine, leap, -3);
+    // Second 59 of the minute before, 13 minutes before a leap second's minute.
+    StoppedLinuxClock machine((sent - 1) * 1'000'000LL, {13, 1}, -3);
+    const CodeFacts read = ReadMinuteFacts(machine);
     const CodeFacts expected = FactsAt(sent);
     const std::string what = std::string(c.zone) + " " + c.utc;
     EXPECT_EQ(read.local, expected.local) << what;
@@ -79,6 +85,28 @@ TEST(MinuteFacts, ReadInSecond59TheyAreTheTzDatabasesForTheMinuteSent) {
     EXPECT_EQ(read.leap.sign, 1) << what;
     EXPECT_EQ(read.leap.minutes_to, 12) << what;
     EXPECT_EQ(read.dut1_tenths, -3) << what;
+  }
+}
+
+// The machine counts the leap second from the minute it reads, the encoders
+// from the minute sent; one that ended the minute read is past.
+TEST(MinuteFacts, TheLeapSecondCountsFromTheMinuteSent) {
+  testing::ScopedZone zone("UTC0");
+  const std::int64_t second_59 = (UtcSeconds("2016-12-31 23:59") - 1) * 1'000'000LL;
+  const struct {
+    LeapSecondAhead ahead;
+    LeapSecondDue due;
+  } cases[] = {
+      {{1, 1}, {1, 0}},    // read in 23:58: the minute sent holds it
+      {{2, -1}, {-1, 1}},  // left out, a minute later
+      {{0, 1}, {0, 0}},    // read in the leap minute itself: past for the next
+      {{5, 0}, {0, 0}},    // none known
+  };
+  for (const auto& c : cases) {
+    StoppedLinuxClock machine(second_59, c.ahead, 0);
+    const LeapSecondDue due = ReadMinuteFacts(machine).leap;
+    EXPECT_EQ(due.sign, c.due.sign) << c.ahead.minutes;
+    EXPECT_EQ(due.minutes_to, c.due.minutes_to) << c.ahead.minutes;
   }
 }
 

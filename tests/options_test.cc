@@ -67,6 +67,14 @@ TEST(Options, TimeControlAndRunShape) {
   EXPECT_FALSE(defaults.start_micros.has_value());
   EXPECT_EQ(defaults.minutes, 0);
   EXPECT_FALSE(defaults.fast || defaults.no_screen);
+  EXPECT_EQ(defaults.leap_seconds, "/usr/share/zoneinfo/leap-seconds.list");
+  EXPECT_TRUE(defaults.leap_second_days.empty());
+
+  p = Parse(
+      {"--leap-seconds", "my.list", "--leap-second", "2030-06-30", "--leap-second", "2030-12-31"});
+  EXPECT_EQ(p.error, "");
+  EXPECT_EQ(p.options.leap_seconds, "my.list");
+  EXPECT_EQ(p.options.leap_second_days, (std::vector<std::int64_t>{1909094400, 1924992000}));
 }
 
 TEST(Options, BadCommandLinesNameTheCulprit) {
@@ -82,6 +90,8 @@ TEST(Options, BadCommandLinesNameTheCulprit) {
       {{"--minutes", "-3"}, "-3"},
       {{"--minutes", "2.5"}, "2.5"},
       {{"--fast", "--realtime"}, "--fast"},
+      {{"--leap-second", "2030-06-31"}, "2030-06-31"},
+      {{"--leap-seconds", ""}, "--leap-seconds"},
   };
   for (const auto& [args, culprit] : cases) {
     const ParsedOptions p = Parse(args);
@@ -112,7 +122,7 @@ TEST(Options, StrictValuesSayWhatIsWrong) {
 TEST(Options, HelpListsEveryOption) {
   for (const char* name :
        {"--output", "--device", "--trace", "--frame", "--start", "--offset", "--fast", "--minutes",
-        "--no-screen", "--realtime", "--help", "--version"}) {
+        "--no-screen", "--realtime", "--leap-seconds", "--leap-second", "--help", "--version"}) {
     EXPECT_NE(HelpText().find(name), std::string::npos) << name;
   }
 }

@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "machine/linux/leap_step_clock.h"
 #include "machine/linux/linux_machine.h"
 #include "machine/linux/log_console.h"
 #include "machine/linux/signals.h"
@@ -226,6 +228,93 @@ TEST_F(HeadlessRunTest, ALogThatCannotBeWrittenIsToldOnceAndThePulsesGoOn) {
     if (c.lines_kept > 0) {
       EXPECT_EQ(kept.substr(0, 17), "2024-12-21 17:24 ");
     }
+  }
+}
+
+// A system clock that jumps to each deadline. At the midnight after a leap
+// second it steps back a second, as Linux does, or, when `steps` is false (a
+// smeared clock, a client that leaves the kernel out), reads on.
+class LeapingSystemClock final : public ProgramClock {
+ public:
+  LeapingSystemClock(std::int64_t start, std::int64_t midnight, bool steps)
+      : now_(start), midnight_(midnight), steps_(steps) {}
+  std::int64_t NowMicros() override { return now_; }
+  std::int64_t SteadyMicros() override { return now_ + stepped_; }
+  bool WaitUntil(std::int64_t deadline, int) override {
+    if (deadline > now_) now_ = deadline;
+    if (steps_ && now_ >= midnight_) {
+      now_ -= kSecond;
+      stepped_ = kSecond;
+      steps_ = false;
+    }
+    return false;
+  }
+
+ private:
+  std::int64_t now_;
+  std::int64_t midnight_;
+  bool steps_;
+  std::int64_t stepped_ = 0;  // how far the clock has been set back
+};
+
+// Each kind of clock gives the minute with the leap second 61 seconds, and
+// --minutes counts it as one. Started at 23:57:58 UTC, three minutes: 23:58,
+// 23:59 with the leap second, 00:00, and the mark that closes them.
+TEST_F(HeadlessRunTest, ALeapSecondGivesItsMinute61SecondsOnEveryKindOfClock) {
+  constexpr std::int64_t kMidnight = 1483228800 * kSecond;  // 2017-01-01 00:00 UTC
+  constexpr std::int64_t kFrom = kMidnight - 122 * kSecond;
+  struct Case {
+    const char* what;
+    bool system;  // the system clock, else the program's own (--start, --fast)
+    bool steps;
+    std::int64_t leap_minute;  // from its second 00 to the next one, micros
+  };
+  const Case cases[] = {
+      {"the program's own clock", false, false, 61 * kSecond},
+      {"a system clock that repeats 23:59:59", true, true, 61 * kSecond},
+      // In real time seconds 60 and 00 share the second the system clock left
+      // out; the program's clock makes it up at the end of the grace.
+      {"a system clock that leaves the leap second out", true, false,
+       61'500'000 + LeapStepClock::kStepGraceMicros},
+  };
+  for (const Case& c : cases) {
+    std::rewind(log_);
+    ASSERT_EQ(ftruncate(fileno(log_), 0), 0);
+    port_.writes.clear();
+    FastClock own(kFrom);
+    LeapingSystemClock system(kFrom, kMidnight, c.steps);
+    std::unique_ptr<ProgramClock> leap_step;
+    if (c.system)
+      leap_step = std::make_unique<LeapStepClock>(system, std::vector{kMidnight / kSecond});
+    ProgramClock& clock = c.system ? *leap_step : static_cast<ProgramClock&>(own);
+    LogConsole console(log_, stderr, clock);
+    RunSettings settings;
+    settings.frame_kind = FrameKind::kStandard;
+    settings.minutes = 3;
+    settings.leap_seconds = {kMidnight / kSecond};
+    LinuxMachine machine(clock, console, port_, "", settings);
+    EXPECT_EQ(machine.Run(), 0) << c.what;
+
+    std::vector<std::int64_t> marks;  // the first pulse of each minute
+    for (std::size_t i = 0; i < port_.writes.size(); i += 2) {
+      if (i == 0 || port_.writes[i].first - port_.writes[i - 2].first > 1'500'000) {
+        marks.push_back(port_.writes[i].first);
+      }
+    }
+    ASSERT_EQ(marks.size(), 4u) << c.what;
+    EXPECT_EQ(marks[0], kFrom + 1'500'000) << c.what;
+    EXPECT_EQ(marks[1] - marks[0], 60 * kSecond) << c.what;
+    EXPECT_EQ(marks[2] - marks[1], c.leap_minute) << c.what;
+    EXPECT_EQ(marks[3], kMidnight + 60'500'000) << c.what;  // 00:00:59.5 UTC, a second on
+    EXPECT_EQ(port_.writes.back().second, 3) << c.what;
+    EXPECT_EQ(port_.writes.size(), 2u * (59 + 60 + 59 + 1)) << c.what;
+
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 4u) << c.what;
+    // Sent in the minute of the leap second: its announcement (bit 19) and the 0 of second 59.
+    EXPECT_EQ(lines[1], "2017-01-01 00:00 CET " + std::string(18, '0') + "111" +
+                            "00000000000000010000011110000111010001" + "0\n")
+        << c.what;
   }
 }
 

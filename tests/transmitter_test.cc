@@ -232,5 +232,71 @@ TEST(Transmitter, AStallOrAStepOfTheClockCostsAtMostTheMinuteItHits) {
   }
 }
 
+// A minute of other shapes than DCF77's, as other codes need: two reductions
+// in a second, reductions that start late, one that runs to the end of its
+// second (the next second begins with the rise, or stays reduced).
+class ShapesEncoder final : public MinuteEncoder {
+ public:
+  ShapesEncoder() {
+    minute_.length = 60;
+    for (int i = 0; i < 60; ++i) minute_.seconds[i] = ReducedFromStart(100, '0');
+    SecondShape& two = minute_.seconds[0];
+    two.reduced[1] = {200, 300};
+    two.count = 2;
+    two.symbol = 'A';
+    minute_.seconds[1] = {{{{500, 1000}}}, 1, 'J'};
+    minute_.seconds[2] = ReducedFromStart(200, '1');
+    minute_.seconds[3] = {{{{200, 1000}}}, 1, 'P'};
+    minute_.seconds[4] = {};  // nothing: the rise at its start ends the reduction of second 3
+  }
+  void EncodeNextMinute() override { ++encoded; }
+  const MinuteShape& minute() const override { return minute_; }
+  int encoded = 0;
+
+ private:
+  MinuteShape minute_;
+};
+
+TEST(Transmitter, SendsEachSecondAsTheReductionsOfItsShape) {
+  SimulatedMachine machine({2024, 12, 21, 17, 21, 59, 50}, kStep);  // the text reads 17:22:00
+  ShapesEncoder encoder;
+  EscapePoll escape_poll(machine);
+  Transmitter transmitter(machine, encoder, escape_poll, 0x378);
+  const std::int64_t minute = At(2024, 12, 21, 17, 21, 59, 50);
+  std::vector<std::string> status;  // row 1 at each write of 0
+  machine.OnPortWrite([&](const SimulatedMachine::PortEvent& e) {
+    if (e.value == 0) status.push_back(Row(machine, 1));
+  });
+  machine.RunFor(60 * kSecond + 300'000, [&] { transmitter.RunMinuteCycle(); });
+
+  struct Write {
+    int second, ms, value;
+  };
+  const Write expected[] = {
+      {0, 0, 0},   {0, 100, 3}, {0, 200, 0}, {0, 300, 3},  // two reductions
+      {1, 500, 0},                                         // to the end of the second
+      {2, 0, 0},   {2, 200, 3},                            // begins reduced: stays so
+      {3, 200, 0},                                         // to the end again
+      {4, 0, 3},                                           // the rise begins the second
+      {5, 0, 0},   {5, 100, 3},
+  };
+  const auto& log = machine.port_log();
+  ASSERT_GE(log.size(), std::size(expected));
+  for (std::size_t n = 0; n < std::size(expected); ++n) {
+    const Write& w = expected[n];
+    const std::int64_t at = minute + w.second * kSecond + w.ms * 1000;
+    EXPECT_NEAR(log[n].micros, at, kCounterStep + 2 * kStep) << "write " << n;
+    EXPECT_EQ(log[n].value, w.value) << "write " << n;
+  }
+  // Seconds 6..59 as 0s, then second 0 of the next minute, from the same shape.
+  EXPECT_EQ(log.size(), std::size(expected) + 2 * 54 + 4);
+  EXPECT_EQ(encoder.encoded, 1);  // in second 59, the last
+  // The status line follows the reductions of its second.
+  ASSERT_GE(status.size(), 4u);
+  EXPECT_EQ(status[1], "");
+  EXPECT_EQ(status[2], "12-21-2024    17:22:00 = A");
+  EXPECT_EQ(status[3], "12-21-2024    17:22:01 = J");
+}
+
 }  // namespace
 }  // namespace minutemark

@@ -6,7 +6,8 @@
 
 namespace minutemark {
 
-// `digits`: the frame as shown on row 3. The frame holds only two year digits;
+// `digits`: the frame as shown on row 3 (60 digits in a minute that ends with
+// a leap second, all of them logged). The frame holds only two year digits;
 // the century is the one that puts the year nearest to `clock_year`. The zone
 // appears when the frame names one (entries 17 and 18).
 std::string FrameLogLine(const std::string& digits, int clock_year);

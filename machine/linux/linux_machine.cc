@@ -17,6 +17,7 @@
 namespace minutemark {
 namespace {
 
+constexpr std::int64_t kMicrosPerSecond = 1'000'000;
 constexpr std::int64_t kMicrosPerHundredth = 10'000;
 
 std::int64_t NextHundredth(std::int64_t micros) {
@@ -31,7 +32,8 @@ LinuxMachine::LinuxMachine(ProgramClock& clock, Console& console, PortOutput& po
       console_(console),
       port_(port),
       command_tail_(std::move(command_tail)),
-      settings_(settings),
+      settings_(std::move(settings)),
+      timeline_(settings_.leap_seconds, clock_.NowMicros()),
       years_start_(YearStartMicros(1).value_or(INT64_MIN)),
       years_end_(YearStartMicros(10000).value_or(INT64_MAX)) {}
 
@@ -47,6 +49,16 @@ CommandText LinuxMachine::CommandWord() {
   return CommandWordOf(TextView(command_tail_.data(), command_tail_.size()));
 }
 
+CivilMoment LinuxMachine::RoundedNow() {
+  return timeline_.Civil(RoundedSecond(clock_.NowMicros()) * kMicrosPerSecond);
+}
+
+LocalDateTime LinuxMachine::LocalAt(const CivilMoment& moment) {
+  LocalDateTime local = LocalDateTimeAt(moment.posix_micros);
+  if (moment.leap_second) local.second = 60;
+  return local;
+}
+
 // The date text has four-digit years: after 9999-12-31 it would show the
 // year 10000 as 0000, and the weekday of a year 0 would be wrong. The run
 // ends instead, at the first date read there: the time text has no year, so
@@ -59,13 +71,20 @@ DateString LinuxMachine::DateText() {
   if (now < years_start_) {
     throw std::runtime_error("the clock is before 0001-01-01 00:00:00; dates begin with 0001");
   }
-  return DateTextAt(now);
+  return DateTextOf(LocalAt(RoundedNow()));
 }
 
-TimeString LinuxMachine::TimeText() { return TimeTextAt(clock_.NowMicros()); }
-float LinuxMachine::SecondsCounter() { return SecondsCounterAt(clock_.NowMicros()); }
+TimeString LinuxMachine::TimeText() { return TimeTextOf(LocalAt(RoundedNow())); }
+float LinuxMachine::SecondsCounter() {
+  return SecondsCounterOf(LocalAt(timeline_.Civil(clock_.NowMicros())));
+}
+
 LocalZone LinuxMachine::ZoneAt(std::int16_t minutes_ahead) {
-  return ZoneOfMinuteAt(clock_.NowMicros(), minutes_ahead);
+  return ZoneOfMinuteAt(RoundedNow().posix_micros, minutes_ahead);
+}
+
+LeapSecondAhead LinuxMachine::NextLeapSecond() {
+  return timeline_.NextAfter(FloorDiv(RoundedNow().posix_micros, 60 * kMicrosPerSecond) * 60);
 }
 
 KeyText LinuxMachine::KeyPoll() {
@@ -96,9 +115,10 @@ void LinuxMachine::PortWrite(std::uint16_t address, std::uint8_t byte) {
 
 bool LinuxMachine::MinutesSent(std::int64_t now, std::uint8_t byte) {
   // The first write begins the first minute, at its second 00. Counted on
-  // the universal scale, every minute is 60 seconds long, whatever the zone
-  // does meanwhile.
-  const std::int64_t second = RoundedSecond(now);
+  // the civil scale, every minute is 60 seconds long, whatever the zone does
+  // meanwhile; a leap second shares its count with the one before it.
+  const std::int64_t second = FloorDiv(
+      timeline_.Civil(RoundedSecond(now) * kMicrosPerSecond).posix_micros, kMicrosPerSecond);
   if (!written_) first_second_ = second;
   written_ = true;
   return byte == kIdleLevel && second - first_second_ >= 60LL * settings_.minutes;

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "encoder/frame_layout.h"
+#include "machine/leap_timeline.h"
 #include "machine/linux/console.h"
 #include "machine/linux/ports/port_output.h"
 #include "machine/linux/program_clock.h"
+#include "machine/local_time.h"
 #include "machine/machine_services.h"
 #include "machine/screen_model_services.h"
 
@@ -23,6 +26,10 @@ struct RunSettings {
   // that mark); 0: never. Decided on the program's clock, so it holds for
   // minutes of any length.
   int minutes = 0;
+  // POSIX seconds of the UTC midnights after the leap seconds to insert. The
+  // clock counts every second that passes; those it reads in a leap second
+  // are named 23:59:60.
+  std::vector<std::int64_t> leap_seconds;
 };
 
 class LinuxMachine final : public ScreenModelServices {
@@ -42,6 +49,8 @@ class LinuxMachine final : public ScreenModelServices {
   TimeString TimeText() override;
   float SecondsCounter() override;
   LocalZone ZoneAt(std::int16_t minutes_ahead) override;
+  LeapSecondAhead NextLeapSecond() override;
+  std::int8_t Dut1Tenths() override { return 0; }
   // Draws the screen if it changed, then waits for a key until the clock's
   // next hundredth: nothing the core looks at changes sooner.
   KeyText KeyPoll() override;
@@ -50,6 +59,10 @@ class LinuxMachine final : public ScreenModelServices {
 
  private:
   void DrawIfChanged();
+  // The civil second the clock texts name now (rounded, as they are).
+  CivilMoment RoundedNow();
+  // Its local date and time; second 60 in a leap second.
+  static LocalDateTime LocalAt(const CivilMoment& moment);
   // True once the minutes of the settings are sent and `byte` is the idle level.
   bool MinutesSent(std::int64_t now, std::uint8_t byte);
 
@@ -58,6 +71,7 @@ class LinuxMachine final : public ScreenModelServices {
   PortOutput& port_;
   std::string command_tail_;
   RunSettings settings_;
+  LeapTimeline timeline_;
   std::int64_t first_second_ = 0;  // the clock's rounded second at the first write
   bool written_ = false;
   std::uint32_t drawn_revision_ = 0;  // the screen's revision the console last showed

@@ -9,8 +9,14 @@
 namespace minutemark {
 
 void LogConsole::Draw(const TextScreen& screen) {
-  const std::string digits(screen.row(3).data(), 59);
-  if (digits == logged_ || digits.find_first_not_of("01") != std::string::npos) return;
+  // The symbols of the minute's seconds, up to the blank of its mark: 59, or
+  // 60 in a minute with a leap second.
+  std::string digits(screen.row(3).data(), 61);
+  digits.resize(digits.find(' ') == std::string::npos ? digits.size() : digits.find(' '));
+  if (digits == logged_ || digits.size() < 59 ||
+      digits.find_first_not_of("01") != std::string::npos) {
+    return;
+  }
   logged_ = digits;
   const int year = LocalDateTimeAt(clock_.NowMicros()).year;
   std::string line = FrameLogLine(digits, year);

@@ -22,8 +22,9 @@ class LogConsole final : public Console {
       : out_(out), report_(report), clock_(clock), note_(std::move(note)), keys_(-1) {}
 
   // Writes a line when row 3 holds a frame it has not logged yet. A frame
-  // is built in second 59, so its line comes just before the minute it is
-  // sent in.
+  // is built in the last second of a minute, so its line comes just before
+  // the minute it is sent in; in a minute with a leap second its digits end
+  // with the 0 of second 59.
   void Draw(const TextScreen& screen) override;
   KeyReader& keys() override { return keys_; }
 

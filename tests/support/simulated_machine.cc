@@ -14,7 +14,7 @@ struct TimeLimitReached {};
 }  // namespace
 
 SimulatedMachine::SimulatedMachine(const LocalDateTime& start, std::int64_t step_micros)
-    : now_(MicrosOf(start)), step_micros_(step_micros) {}
+    : start_(MicrosOf(start)), now_(start_), step_micros_(step_micros) {}
 
 void SimulatedMachine::ScheduleKey(std::int64_t at, KeyText key) { keys_.push_back({at, key}); }
 
@@ -23,10 +23,15 @@ void SimulatedMachine::ScheduleClockStep(std::int64_t at, std::int64_t delta) {
 }
 
 SimulatedMachine::RunResult SimulatedMachine::RunFor(std::int64_t duration) {
+  return RunFor(duration, [this] { RunProgram(*this, frame_kind_); });
+}
+
+SimulatedMachine::RunResult SimulatedMachine::RunFor(std::int64_t duration,
+                                                     const std::function<void()>& program) {
   advanced_ = 0;
   run_length_ = duration;
   try {
-    RunProgram(*this);
+    program();
   } catch (const ProgramEnded& ended) {
     return {true, ended.exit_status};
   } catch (const TimeLimitReached&) {
@@ -59,10 +64,19 @@ LocalZone SimulatedMachine::ZoneOf(std::int64_t universal) const {
   return zone;
 }
 
-LocalDateTime SimulatedMachine::Local(std::int64_t universal, bool rounded) const {
+LocalDateTime SimulatedMachine::Local(std::int64_t clock, bool rounded) const {
   // Round first: the zone is the one in force at the rounded moment.
-  const std::int64_t moment = rounded ? RoundedSecond(universal) * 1'000'000 : universal;
-  return LocalDateTimeOf(moment + ZoneOf(moment).utc_offset_minutes * 60'000'000LL);
+  const CivilMoment moment =
+      leap_timeline_.Civil(rounded ? RoundedSecond(clock) * 1'000'000 : clock);
+  const std::int64_t universal = moment.posix_micros;
+  LocalDateTime local =
+      LocalDateTimeOf(universal + ZoneOf(universal).utc_offset_minutes * 60'000'000LL);
+  if (moment.leap_second) local.second = 60;
+  return local;
+}
+
+std::int64_t SimulatedMachine::RoundedNow() const {
+  return leap_timeline_.Civil(RoundedSecond(now_) * 1'000'000).posix_micros;
 }
 
 DateString SimulatedMachine::DateText() { return DateTextOf(Local(ReadClock(), true)); }
@@ -72,8 +86,12 @@ TimeString SimulatedMachine::TimeText() { return TimeTextOf(Local(ReadClock(), t
 float SimulatedMachine::SecondsCounter() { return SecondsCounterOf(Local(ReadClock(), false)); }
 
 LocalZone SimulatedMachine::ZoneAt(std::int16_t minutes_ahead) {
-  const std::int64_t minute_start = FloorDiv(RoundedSecond(now_), 60) * 60'000'000;
+  const std::int64_t minute_start = FloorDiv(RoundedNow(), 60'000'000) * 60'000'000;
   return ZoneOf(minute_start + minutes_ahead * 60'000'000LL);
+}
+
+LeapSecondAhead SimulatedMachine::NextLeapSecond() {
+  return leap_timeline_.NextAfter(FloorDiv(RoundedNow(), 60'000'000) * 60);
 }
 
 KeyText SimulatedMachine::KeyPoll() {

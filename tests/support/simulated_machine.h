@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "encoder/frame_layout.h"
+#include "machine/leap_timeline.h"
 #include "machine/local_time.h"
 #include "machine/machine_services.h"
 #include "machine/screen_model_services.h"
@@ -35,12 +37,19 @@ class SimulatedMachine final : public ScreenModelServices {
 
   // The clock starts at `start` and advances `step_micros` at every clock read.
   // `start` is on the universal scale; local time adds the zone's offset,
-  // which is 0 until SetZone says otherwise.
+  // which is 0 until SetZone says otherwise. The clock counts every second,
+  // leap seconds too (none until SetLeapSeconds names them).
   explicit SimulatedMachine(const LocalDateTime& start, std::int64_t step_micros = 1000);
 
   void SetCommandTail(const std::string& tail) { command_tail_ = tail; }
   // The zone changes in time order; before the first one the offset is 0.
   void SetZone(std::vector<ZoneChange> changes) { zone_changes_ = std::move(changes); }
+  // Leap seconds inserted before these midnights (seconds on the universal scale).
+  void SetLeapSeconds(std::vector<std::int64_t> inserted) {
+    leap_timeline_ = LeapTimeline(std::move(inserted), start_);
+  }
+  void SetDut1Tenths(std::int8_t tenths) { dut1_tenths_ = tenths; }
+  void SetFrameKind(FrameKind kind) { frame_kind_ = kind; }
   // The key becomes readable once the clock has reached `at` (MicrosOf time).
   void ScheduleKey(std::int64_t at, KeyText key);
   // At `at`, the clock jumps by `delta` (a stepped or hand-set clock).
@@ -53,6 +62,8 @@ class SimulatedMachine final : public ScreenModelServices {
   // Runs the whole program until it ends or the clock has advanced by
   // `duration` in steps (clock steps not counted).
   RunResult RunFor(std::int64_t duration);
+  // The same for a part of the program, e.g. the minute cycle alone.
+  RunResult RunFor(std::int64_t duration, const std::function<void()>& program);
   // The same, up to the clock reading `until`.
   RunResult RunUntil(std::int64_t until) { return RunFor(until - now_); }
 
@@ -65,6 +76,8 @@ class SimulatedMachine final : public ScreenModelServices {
   TimeString TimeText() override;
   float SecondsCounter() override;
   LocalZone ZoneAt(std::int16_t minutes_ahead) override;
+  LeapSecondAhead NextLeapSecond() override;
+  std::int8_t Dut1Tenths() override { return dut1_tenths_; }
   KeyText KeyPoll() override;
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
   [[noreturn]] void EndProgram() override;
@@ -81,9 +94,12 @@ class SimulatedMachine final : public ScreenModelServices {
   // Advances the clock one step and returns the moment read, universal scale.
   std::int64_t ReadClock();
   LocalZone ZoneOf(std::int64_t universal) const;
-  // The local reading of a universal moment, optionally rounded to the second.
-  LocalDateTime Local(std::int64_t universal, bool rounded) const;
+  // The local reading of a moment of the clock, optionally rounded to the second.
+  LocalDateTime Local(std::int64_t clock, bool rounded) const;
+  // The universal second that the rounded reading `now_` names, as micros.
+  std::int64_t RoundedNow() const;
 
+  std::int64_t start_;
   std::int64_t now_;
   std::int64_t step_micros_;
   std::int64_t advanced_ = 0;  // by steps since the run began
@@ -92,6 +108,9 @@ class SimulatedMachine final : public ScreenModelServices {
   std::vector<ScheduledKey> keys_;  // in the order scheduled
   std::vector<ClockStep> clock_steps_;
   std::vector<ZoneChange> zone_changes_;
+  LeapTimeline leap_timeline_{{}, 0};
+  std::int8_t dut1_tenths_ = 0;
+  FrameKind frame_kind_ = FrameKind::kPlain;
   int keys_taken_ = 0;
   std::vector<PortEvent> port_log_;
   std::function<void(const PortEvent&)> port_observer_;
