@@ -8,6 +8,7 @@
 
 #include "app/leap_seconds.h"
 #include "encoder/frame_layout.h"
+#include "encoder/time_code.h"
 
 namespace minutemark {
 
@@ -17,7 +18,9 @@ struct Options {
   std::string output = "parport";  // where the port writes go: a kind of output_kinds.h
   std::string device;              // a parport device node, instead of the lookup
   std::string trace;               // a VCD file recording every port write
-  FrameKind frame_kind = FrameKind::kPlain;
+  TimeCode code = TimeCode::kDcf77;
+  std::int8_t dut1_tenths = 0;  // --dut1 in tenths of a second, within the code's limit
+  FrameKind frame_kind = FrameKind::kPlain;  // DCF77's only
   std::optional<std::int64_t> start_micros;  // --start: the clock's first reading
   std::int64_t offset_micros = 0;            // --offset: added to the clock
   bool fast = false;                         // the clock jumps instead of waiting
@@ -29,7 +32,7 @@ struct Options {
 
   // Options of some outputs only.
   bool active_low = false;  // the GPIO line low while D0 is set
-  int carrier_hz = 77500;   // of the audio and wav outputs
+  int carrier_hz = 77500;   // of the audio and wav outputs; the code's own unless given
 
   // The words that are not options, joined by one blank: the command word.
   std::string command_tail;

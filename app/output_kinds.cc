@@ -53,9 +53,9 @@ std::unique_ptr<PortOutput> OpenGpio(const OutputRequest& r) {
   return std::make_unique<GpioOutput>(chip, line, r.options.active_low);
 }
 
-// The sound outputs' carrier: DCF77's reduced level at the frequency asked for.
+// The sound outputs' carrier: the code's reduced level at the frequency asked for.
 CarrierFormat SoundCarrier(const Options& options) {
-  return CarrierFormatFor({options.carrier_hz, kDcf77Carrier.reduced_amplitude});
+  return CarrierFormatFor({options.carrier_hz, TraitsOf(options.code).carrier.reduced_amplitude});
 }
 
 std::unique_ptr<PortOutput> OpenAudio(const OutputRequest& r) {
@@ -101,7 +101,7 @@ constexpr OutputKind kOutputKinds[] = {
      .example = "audio:hw:0",
      .accepts = NothingOrSomething,
      .open = OpenAudio,
-     .help = "DCF77 amplitude marks on a sound card's carrier (an ALSA PCM, \"default\" when "
+     .help = "the code's amplitude marks on a sound card's carrier (an ALSA PCM, \"default\" when "
              "none is named)",
      .options = kCarrierOption,
      .refuses_fast = "cannot play on a sound card; use wav:FILE"},

@@ -8,11 +8,15 @@
 namespace minutemark {
 
 void RunProgram(MachineServices& machine, FrameKind kind) {
-  EscapePoll escape_poll(machine);
   FrameEncoder encoder(machine, kind);
+  RunProgram(machine, encoder, TextView());
+}
+
+void RunProgram(MachineServices& machine, MinuteEncoder& encoder, TextView code_label) {
+  EscapePoll escape_poll(machine);
   StartUp start_up(machine, encoder, escape_poll);
   start_up.ChooseOutputPort();
-  Transmitter transmitter(machine, encoder, escape_poll, start_up.output_port());
+  Transmitter transmitter(machine, encoder, escape_poll, start_up.output_port(), code_label);
   for (;;) {
     start_up.Synchronise();
     transmitter.RunMinuteCycle();  // returns when the clock has left the cycle's rhythm

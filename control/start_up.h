@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "control/escape_poll.h"
-#include "encoder/frame_encoder.h"
+#include "encoder/minute_encoder.h"
 #include "machine/machine_services.h"
 
 namespace minutemark {
@@ -24,7 +24,7 @@ constexpr std::uint16_t OutputPortFor(TextView command_word) {
 
 class StartUp {
  public:
-  StartUp(MachineServices& machine, FrameEncoder& encoder, EscapePoll& escape_poll)
+  StartUp(MachineServices& machine, MinuteEncoder& encoder, EscapePoll& escape_poll)
       : machine_(machine), encoder_(encoder), escape_poll_(escape_poll) {}
 
   // 378h unless the command word is exactly LPT2 (278h) or LPT3 (3BCh).
@@ -39,7 +39,7 @@ class StartUp {
 
  private:
   MachineServices& machine_;
-  FrameEncoder& encoder_;
+  MinuteEncoder& encoder_;
   EscapePoll& escape_poll_;
   std::uint16_t output_port_ = kLpt1Address;
 };

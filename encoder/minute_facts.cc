@@ -29,7 +29,10 @@ CodeFacts ReadMinuteFacts(MachineServices& machine) {
   // The machine counts from the start of M-1; one that ends M-1 is past.
   const LeapSecondAhead leap = machine.NextLeapSecond();
   if (leap.sign != 0 && leap.minutes >= 1) facts.leap = {leap.sign, leap.minutes - 1};
-  facts.dut1_tenths = machine.Dut1Tenths();
+  // UT1 runs on through a leap second, so DUT1 steps by it when M begins
+  // (the leap minute itself still carries the old value).
+  const int step = leap.sign != 0 && leap.minutes == 0 ? 10 * leap.sign : 0;
+  facts.dut1_tenths = static_cast<std::int8_t>(machine.Dut1Tenths() + step);
   return facts;
 }
 

@@ -11,7 +11,7 @@ namespace minutemark {
 // minute M. Local times come from the clock texts and the zone's offsets at
 // the moments each code looks at (ZoneAt), UTC from them, so a machine that
 // knows no zones sends its clock as UTC; the leap second and DUT1 as the
-// machine knows them.
+// machine knows them, DUT1 a second up when M follows an inserted leap second.
 CodeFacts ReadMinuteFacts(MachineServices& machine);
 
 }  // namespace minutemark

@@ -89,24 +89,28 @@ TEST(MinuteFacts, ReadInSecond59TheyAreTheTzDatabasesForTheMinuteSent) {
 }
 
 // The machine counts the leap second from the minute it reads, the encoders
-// from the minute sent; one that ended the minute read is past.
-TEST(MinuteFacts, TheLeapSecondCountsFromTheMinuteSent) {
+// from the minute sent; one that ended the minute read is past, and DUT1
+// (here -0.4 s) a second up from the minute after it.
+TEST(MinuteFacts, TheLeapSecondCountsFromTheMinuteSentAndStepsDut1AfterIt) {
   testing::ScopedZone zone("UTC0");
   const std::int64_t second_59 = (UtcSeconds("2016-12-31 23:59") - 1) * 1'000'000LL;
   const struct {
     LeapSecondAhead ahead;
     LeapSecondDue due;
+    int dut1_tenths;
   } cases[] = {
-      {{1, 1}, {1, 0}},    // read in 23:58: the minute sent holds it
-      {{2, -1}, {-1, 1}},  // left out, a minute later
-      {{0, 1}, {0, 0}},    // read in the leap minute itself: past for the next
-      {{5, 0}, {0, 0}},    // none known
+      {{1, 1}, {1, 0}, -4},    // read in 23:58: the minute sent holds it
+      {{2, -1}, {-1, 1}, -4},  // left out, a minute later
+      {{0, 1}, {0, 0}, 6},     // read in the leap minute itself: past for the next
+      {{0, -1}, {0, 0}, -14},  // left out: a second down (the encoders keep their range)
+      {{5, 0}, {0, 0}, -4},    // none known
   };
   for (const auto& c : cases) {
-    StoppedLinuxClock machine(second_59, c.ahead, 0);
-    const LeapSecondDue due = ReadMinuteFacts(machine).leap;
-    EXPECT_EQ(due.sign, c.due.sign) << c.ahead.minutes;
-    EXPECT_EQ(due.minutes_to, c.due.minutes_to) << c.ahead.minutes;
+    StoppedLinuxClock machine(second_59, c.ahead, -4);
+    const CodeFacts facts = ReadMinuteFacts(machine);
+    EXPECT_EQ(facts.leap.sign, c.due.sign) << c.ahead.minutes;
+    EXPECT_EQ(facts.leap.minutes_to, c.due.minutes_to) << c.ahead.minutes;
+    EXPECT_EQ(facts.dut1_tenths, c.dut1_tenths) << c.ahead.minutes;
   }
 }
 

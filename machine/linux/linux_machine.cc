@@ -8,6 +8,7 @@
 
 #include "control/program.h"
 #include "control/transmitter.h"
+#include "encoder/code_encoder.h"
 #include "machine/command_word.h"
 #include "machine/linux/local_clock.h"
 #include "machine/linux/signals.h"
@@ -39,7 +40,9 @@ LinuxMachine::LinuxMachine(ProgramClock& clock, Console& console, PortOutput& po
 
 int LinuxMachine::Run() {
   try {
-    RunProgram(*this, settings_.frame_kind);
+    if (settings_.code == TimeCode::kDcf77) RunProgram(*this, settings_.frame_kind);
+    CodeEncoder encoder(*this, settings_.code);
+    RunProgram(*this, encoder, TraitsOf(settings_.code).label);
   } catch (const ProgramEnded& ended) {
     return ended.exit_status;
   }
@@ -81,6 +84,12 @@ float LinuxMachine::SecondsCounter() {
 
 LocalZone LinuxMachine::ZoneAt(std::int16_t minutes_ahead) {
   return ZoneOfMinuteAt(RoundedNow().posix_micros, minutes_ahead);
+}
+
+std::int8_t LinuxMachine::Dut1Tenths() {
+  // Counted on the rounded second, as the clock texts are.
+  const int passed = timeline_.PassedBy(RoundedSecond(clock_.NowMicros()) * kMicrosPerSecond);
+  return static_cast<std::int8_t>(std::clamp(settings_.dut1_tenths + 10 * passed, -9, 9));
 }
 
 LeapSecondAhead LinuxMachine::NextLeapSecond() {
