@@ -57,6 +57,8 @@ void CodeEncoder::ShowMinute(const CodeFacts& facts) {
   machine_.WriteText(named, Ending::kEndOfLine);
   FixedText<kMaxSecondsPerMinute> symbols;
   for (int i = 0; i < minute_.length; ++i) symbols.Append(minute_.seconds[i].symbol);
+  // Blanks to the longest minute's end: a leap minute's last symbol does not stay behind.
+  while (symbols.size() < kMaxSecondsPerMinute) symbols.Append(' ');
   machine_.MoveCursor(3, 1);
   machine_.WriteText(symbols, Ending::kEndOfLine);
 }

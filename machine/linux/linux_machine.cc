@@ -79,7 +79,15 @@ DateString LinuxMachine::DateText() {
 
 TimeString LinuxMachine::TimeText() { return TimeTextOf(LocalAt(RoundedNow())); }
 float LinuxMachine::SecondsCounter() {
-  return SecondsCounterOf(LocalAt(timeline_.Civil(clock_.NowMicros())));
+  const std::int64_t now = clock_.NowMicros();
+  const CivilMoment moment = timeline_.Civil(now);
+  const float counter = SecondsCounterOf(LocalAt(moment));
+  // The second half of the leap second already belongs to the next second
+  // of the texts, which counts on from the second before: back by one, so
+  // that a pulse begun at the half (WWVB's marker, MSF's mark) is timed on.
+  const bool texts_past_leap =
+      moment.leap_second && !timeline_.Civil(RoundedSecond(now) * kMicrosPerSecond).leap_second;
+  return texts_past_leap ? counter - 1 : counter;
 }
 
 LocalZone LinuxMachine::ZoneAt(std::int16_t minutes_ahead) {
