@@ -174,6 +174,9 @@ const CodeRun kRuns[] = {
      "M10101001M 000001000M 000000000M 000100100M 000010111M 0001100000 M"},
 };
 
+// For gtest's messages: the run's description, not its bytes.
+void PrintTo(const CodeRun& run, std::ostream* out) { *out << run.what; }
+
 // "2026-07-01 12:33:50" in the zone TZ names: ten seconds before `utc`.
 std::string LocalStart(std::time_t utc) {
   const std::time_t start = utc - 10;
