@@ -16,6 +16,7 @@
 #include "app/leap_seconds.h"
 #include "app/options.h"
 #include "app/port_setup.h"
+#include "app/run_faults.h"
 #include "control/start_up.h"
 #include "machine/command_word.h"
 #include "machine/linux/clock_health.h"
@@ -115,13 +116,16 @@ int Transmit(const Options& options) {
   const TextView tail(options.command_tail.data(), options.command_tail.size());
   const std::uint16_t address = OutputPortFor(CommandWordOf(tail));
 
+  RunFaults faults(options, clock);
+  settings.minute_filter = faults.minute_filter();
+
   // The output is opened before the terminal is set up, so that a setup
   // error is a plain line on a terminal left as it was.
   bool screen = false;
   std::unique_ptr<PortOutput> port;
   try {
     screen = ShowsScreen(options);
-    port = OpenPortOutput(options, address, clock);
+    port = OpenPortOutput(options, address, clock, {}, faults.sample_filter());
   } catch (const std::exception& e) {  // SetupError, std::system_error from the device
     PrintError(e.what());
     return kFailed;
@@ -130,7 +134,7 @@ int Transmit(const Options& options) {
   // Said before the screen takes the terminal, so that it stays readable.
   const ClockHealth health({options.start_micros.has_value(), options.fast, options.offset_micros});
   if (const std::string warning = health.Warning(); !warning.empty()) PrintError(warning.c_str());
-  const StatusNote note = [&health] { return health.Text(); };
+  const StatusNote note = [&health, &faults] { return faults.Note() + health.Text(); };
 
   // Everything inside is destroyed, the terminal restored first, before an
   // error is printed.

@@ -11,6 +11,7 @@
 #include "app/leap_seconds.h"
 #include "app/output_kinds.h"
 #include "app/time_control.h"
+#include "impair/code_faults.h"
 #include "machine/linux/ports/carrier_signal.h"
 
 namespace minutemark {
@@ -189,6 +190,29 @@ std::string ApplyMinutes(Reading& r, const char* value) {
   return "";
 }
 
+std::string ApplyImpair(Reading& r, const char* value) {
+  ParsedImpair parsed = ParseImpairSpec(value);
+  if (parsed.error.empty()) r.options.impairments.push_back(std::move(parsed.spec));
+  return parsed.error;
+}
+
+std::string ApplySeed(Reading& r, const char* value) {
+  const std::string_view text = value;
+  std::uint64_t& seed = r.options.seed;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (text.empty() || error != std::errc() || stop != text.data() + text.size()) {
+    return "--seed '" + std::string(text) + "' is not a whole number from 0 to 2^64-1";
+  }
+  return "";
+}
+
+void AppendFaultsHelp(std::string& help) {
+  for (const FaultUsage& fault : FaultUsages()) AppendHelpEntry(help, 4, fault.usage, fault.help);
+  AppendHelpEntry(help, 4, "@MINUTES",
+                  "a list of N, A-B, A- (from A on) or A/N (A, A+N, A+2N, ...); minute 1 is the "
+                  "first whole minute sent; without @, every minute");
+}
+
 // In the order --help lists them.
 constexpr OptionSpec kOptionSpecs[] = {
     {.name = "code",
@@ -254,6 +278,16 @@ constexpr OptionSpec kOptionSpecs[] = {
      .apply = ApplyMinutes,
      .help = "end after N whole minutes, just after the minute mark that closes the last one "
              "(default: run until stopped)"},
+    {.name = "impair",
+     .value = "FAULT[@MINUTES]",
+     .apply = ApplyImpair,
+     .help = "send the signal with a fault, for testing receivers and decoders (repeatable); the "
+             "screen and the log show the true frame, the log names the faults of each minute:",
+     .more_help = AppendFaultsHelp},
+    {.name = "seed",
+     .value = "N",
+     .apply = ApplySeed,
+     .help = "the seed of jitter and noise (default 1): the same seed, the same signal"},
     {.name = "no-screen",
      .apply = Set<&Options::no_screen>,
      .help = "no display and no keys: one line per minute on stdout (also when stdout is not a "
@@ -342,6 +376,14 @@ std::string CheckTogether(const Reading& reading) {
   if (o.dut1_tenths > code.dut1_limit_tenths || o.dut1_tenths < -code.dut1_limit_tenths) {
     const std::string limit = "0." + std::to_string(code.dut1_limit_tenths);
     return "--dut1 is out of range for " + std::string(code.name) + ": -" + limit + " to " + limit;
+  }
+  for (const ImpairSpec& spec : o.impairments) {
+    const std::string wrong = CheckFaultForCode(spec, o.code);
+    if (!wrong.empty()) return "--impair '" + spec.text + "': " + wrong;
+    const bool sound = spec.kind == FaultKind::kNoise || spec.kind == FaultKind::kFade;
+    if (sound && (kind.options & kCarrierOption) == 0) {
+      return "--impair '" + spec.text + "' needs --output " + UsagesTaking(kCarrierOption);
+    }
   }
   // A fast run never waits: in a real-time class it would hold a processor.
   if (o.realtime && o.fast) return "--realtime has no use with --fast, which never waits";

@@ -9,6 +9,7 @@
 #include "app/leap_seconds.h"
 #include "encoder/frame_layout.h"
 #include "encoder/time_code.h"
+#include "impair/impair_spec.h"
 
 namespace minutemark {
 
@@ -29,6 +30,8 @@ struct Options {
   bool realtime = false;                     // lock memory and ask for SCHED_FIFO
   std::string leap_seconds = kDefaultLeapSecondList;  // the list in the IERS format
   std::vector<std::int64_t> leap_second_days;         // --leap-second: the midnights after them
+  std::vector<ImpairSpec> impairments;                // --impair, in the order given
+  std::uint64_t seed = 1;                             // of the faults drawn at random
 
   // Options of some outputs only.
   bool active_low = false;  // the GPIO line low while D0 is set

@@ -61,11 +61,12 @@ CarrierFormat SoundCarrier(const Options& options) {
 std::unique_ptr<PortOutput> OpenAudio(const OutputRequest& r) {
   return std::make_unique<AudioOutput>(std::make_unique<AlsaDevice>(),
                                        r.where.empty() ? "default" : r.where,
-                                       SoundCarrier(r.options));
+                                       SoundCarrier(r.options), SteadyMicros, r.sample_filter);
 }
 
 std::unique_ptr<PortOutput> OpenWav(const OutputRequest& r) {
-  return std::make_unique<WavOutput>(r.where, SoundCarrier(r.options), r.start_micros);
+  return std::make_unique<WavOutput>(r.where, SoundCarrier(r.options), r.start_micros,
+                                     r.sample_filter);
 }
 
 // In the order --help lists them.

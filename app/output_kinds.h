@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "machine/linux/ports/port_output.h"
+#include "machine/linux/ports/sample_filter.h"
 #include "machine/linux/system/system_calls.h"
 
 namespace minutemark {
@@ -48,6 +49,7 @@ struct OutputRequest {
   std::uint16_t address;      // the data register the command word chose
   std::int64_t start_micros;  // the program clock at the start
   const PortEnvironment& environment;
+  SampleFilter* sample_filter = nullptr;  // of the outputs with samples, if any
 };
 
 // The entries a kind has; more may come as the program grows (the devices of

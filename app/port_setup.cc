@@ -11,13 +11,13 @@ namespace {
 // The kind's own output; its failures become one SetupError with the kind's
 // way out.
 std::unique_ptr<PortOutput> OpenKind(const Options& options, std::uint16_t address,
-                                     std::int64_t start_micros,
-                                     const PortEnvironment& environment) {
+                                     std::int64_t start_micros, const PortEnvironment& environment,
+                                     SampleFilter* sample_filter) {
   const OutputTarget target = SplitOutput(options.output);
   const OutputKind* kind = FindOutputKind(target.kind);
   if (kind == nullptr || !kind->accepts(target)) throw SetupError(CheckOutput(options.output));
   try {
-    return kind->open({options, target.where, address, start_micros, environment});
+    return kind->open({options, target.where, address, start_micros, environment, sample_filter});
   } catch (const std::exception& e) {
     std::string line = e.what();
     if (!kind->setup_advice.empty()) line += "; " + std::string(kind->setup_advice);
@@ -28,11 +28,12 @@ std::unique_ptr<PortOutput> OpenKind(const Options& options, std::uint16_t addre
 }  // namespace
 
 std::unique_ptr<PortOutput> OpenPortOutput(const Options& options, std::uint16_t address,
-                                           ProgramClock& clock,
-                                           const PortEnvironment& environment) {
+                                           ProgramClock& clock, const PortEnvironment& environment,
+                                           SampleFilter* sample_filter) {
   const std::int64_t start_micros = clock.NowMicros();
   // The output first: one that fails then leaves no trace file behind.
-  std::unique_ptr<PortOutput> output = OpenKind(options, address, start_micros, environment);
+  std::unique_ptr<PortOutput> output =
+      OpenKind(options, address, start_micros, environment, sample_filter);
   if (options.trace.empty()) return output;
   try {
     return std::make_unique<VcdTraceOutput>(

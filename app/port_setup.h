@@ -20,10 +20,12 @@ class SetupError : public std::runtime_error {
 };
 
 // `address` is the data register the command word chose; `clock` the
-// program's, whose reading now is the time origin of a trace or WAV. It must
+// program's, whose reading now is the time origin of a trace or WAV. It, and
+// `sample_filter` (which the outputs with samples pass them through), must
 // outlive the output.
 std::unique_ptr<PortOutput> OpenPortOutput(const Options& options, std::uint16_t address,
                                            ProgramClock& clock,
-                                           const PortEnvironment& environment = {});
+                                           const PortEnvironment& environment = {},
+                                           SampleFilter* sample_filter = nullptr);
 
 }  // namespace minutemark

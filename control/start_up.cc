@@ -12,7 +12,6 @@ void StartUp::Synchronise() {
   // stale: the search starts again.
   do {
     machine_.ClearScreen();
-    encoder_.BeginSearch();
     // 8Ah is the e grave of the PC code page.
     machine_.WriteText(
         "Recherche de la 59\x8A"

@@ -25,7 +25,6 @@ class FrameEncoder final : public MinuteEncoder {
   // Fills the month table; it holds the same values from the start, so no
   // answer depends on this having run.
   void InitMonthOffsets();
-  void BeginSearch() override { InitMonthOffsets(); }
 
   // Reads the clock (in the last second of a minute M-1) and builds the frame
   // sent during minute M. A receiver takes a frame's time as valid at the

@@ -97,16 +97,19 @@ SecondBits BitsOf(const CodeFacts& facts) {
   return bits;
 }
 
-// Full carrier from the second's start until `full_ms`, reduced after.
-SecondShape ReducedFrom(std::int16_t full_ms, char symbol) {
+}  // namespace
+
+SecondShape JjySecondShape(char symbol) {
+  // Full carrier from the second's start until 800, 500 or 200 ms, reduced after.
   SecondShape shape;
-  shape.reduced[0] = {full_ms, 1000};
+  shape.reduced[0] = {static_cast<std::int16_t>(symbol == 'M'   ? 200
+                                                : symbol == '1' ? 500
+                                                                : 800),
+                      1000};
   shape.count = 1;
   shape.symbol = symbol;
   return shape;
 }
-
-}  // namespace
 
 MinuteShape EncodeJjyMinute(const CodeFacts& facts) {
   const SecondBits bits = BitsOf(facts);
@@ -119,12 +122,12 @@ MinuteShape EncodeJjyMinute(const CodeFacts& facts) {
     if (call_sign && index >= 0 && index < kCallSignSeconds) {
       minute.seconds[s] = kCallSignShapes[index];
     } else if (IsTenSecondMarker(s) && s < 59) {
-      minute.seconds[s] = ReducedFrom(200, 'M');
+      minute.seconds[s] = JjySecondShape('M');
     } else {
-      minute.seconds[s] = bits[s] ? ReducedFrom(500, '1') : ReducedFrom(800, '0');
+      minute.seconds[s] = JjySecondShape(bits[s] ? '1' : '0');
     }
   }
-  minute.seconds[last] = ReducedFrom(200, 'M');
+  minute.seconds[last] = JjySecondShape('M');
   return minute;
 }
 

@@ -27,4 +27,7 @@ inline constexpr std::int32_t kJjyKyushuCarrierHz = 60000;
 // keyed fully on and off), and 50-55 a notice of no planned interruption.
 MinuteShape EncodeJjyMinute(const CodeFacts& facts);
 
+// The second of symbol '0', '1' or 'M' (a marker); not the call sign's.
+SecondShape JjySecondShape(char symbol);
+
 }  // namespace minutemark

@@ -8,9 +8,6 @@ namespace minutemark {
 
 class MinuteEncoder {
  public:
-  // When the search for second 59 begins, at start-up and after the clock
-  // was lost: anything the encoder sets up afresh then.
-  virtual void BeginSearch() {}
   // Reads the clock and the time facts in the last second of a minute (or in
   // second 59 at start-up), builds the minute that follows and shows its
   // symbols on row 3, from column 1.

@@ -12,17 +12,6 @@ bool OddParity(const SecondBits& bits, int first, int last) {
   return OnesIn(bits, first, last) % 2 == 0;
 }
 
-SecondShape ShapeOf(bool a, bool b) {
-  if (!b) return ReducedFromStart(a ? 200 : 100, a ? '1' : '0');
-  if (a) return ReducedFromStart(300, '3');
-  SecondShape shape;
-  shape.reduced[0] = {0, 100};
-  shape.reduced[1] = {200, 300};
-  shape.count = 2;
-  shape.symbol = '2';
-  return shape;
-}
-
 // The second of a 60-second minute that second `s` of a minute of `length`
 // seconds carries, or -1 for the plain second a leap second adds.
 int SlotOf(int s, int length) {
@@ -32,6 +21,17 @@ int SlotOf(int s, int length) {
 }
 
 }  // namespace
+
+SecondShape MsfSecondShape(bool a, bool b) {
+  if (!b) return ReducedFromStart(a ? 200 : 100, a ? '1' : '0');
+  if (a) return ReducedFromStart(300, '3');
+  SecondShape shape;
+  shape.reduced[0] = {0, 100};
+  shape.reduced[1] = {200, 300};
+  shape.count = 2;
+  shape.symbol = '2';
+  return shape;
+}
 
 MinuteShape EncodeMsfMinute(const CodeFacts& facts) {
   const CivilMinute& t = facts.local_next;
@@ -64,7 +64,7 @@ MinuteShape EncodeMsfMinute(const CodeFacts& facts) {
   minute.seconds[0] = ReducedFromStart(500, 'M');
   for (int s = 1; s < minute.length; ++s) {
     const int slot = SlotOf(s, minute.length);
-    minute.seconds[s] = slot < 0 ? ShapeOf(false, false) : ShapeOf(a[slot], b[slot]);
+    minute.seconds[s] = slot < 0 ? MsfSecondShape(false, false) : MsfSecondShape(a[slot], b[slot]);
   }
   return minute;
 }

@@ -21,4 +21,7 @@ inline constexpr CodeCarrier kMsfCarrier{60000, 0.0};
 // time block still ends right before the next mark.
 MinuteShape EncodeMsfMinute(const CodeFacts& facts);
 
+// A second after the mark carrying bits A and B, symbol '0' + A + 2 B.
+SecondShape MsfSecondShape(bool a, bool b);
+
 }  // namespace minutemark

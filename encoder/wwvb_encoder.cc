@@ -29,18 +29,20 @@ SecondBits BitsOf(const CodeFacts& facts) {
   return bits;
 }
 
-SecondShape Marker() { return ReducedFromStart(800, '2'); }
+SecondShape Marker() { return WwvbSecondShape('2'); }
 
 }  // namespace
+
+SecondShape WwvbSecondShape(char symbol) {
+  return ReducedFromStart(symbol == '2' ? 800 : symbol == '1' ? 500 : 200, symbol);
+}
 
 MinuteShape EncodeWwvbMinute(const CodeFacts& facts) {
   const SecondBits bits = BitsOf(facts);
   MinuteShape minute;
   minute.length = static_cast<std::uint8_t>(MinuteLength(facts.leap));
   for (int s = 0; s < minute.length && s < 60; ++s) {
-    minute.seconds[s] = IsTenSecondMarker(s) ? Marker()
-                        : bits[s]            ? ReducedFromStart(500, '1')
-                                             : ReducedFromStart(200, '0');
+    minute.seconds[s] = IsTenSecondMarker(s) ? Marker() : WwvbSecondShape(bits[s] ? '1' : '0');
   }
   if (minute.length == 61) minute.seconds[60] = Marker();
   return minute;

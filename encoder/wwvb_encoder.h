@@ -20,4 +20,7 @@ inline constexpr CodeCarrier kWwvbCarrier{60000, 0.141};
 // second left out ends after second 58, without the marker at 59.
 MinuteShape EncodeWwvbMinute(const CodeFacts& facts);
 
+// The second of symbol '0', '1' or '2' (a marker).
+SecondShape WwvbSecondShape(char symbol);
+
 }  // namespace minutemark

@@ -226,6 +226,54 @@ TEST(AudioStream, AMonoCardGetsMonoFrames) {
   EXPECT_EQ(state.tape.size(), static_cast<std::size_t>(state.period));
 }
 
+// A filter sees every sample once, in order, before the card plays it, and
+// learns the frame of each edge: here it silences everything from 100 ms
+// after the second edge on the program clock.
+TEST(AudioStream, ASampleFilterChangesWhatThePlayedEdgesAreAnchoredTo) {
+  struct Silencer final : SampleFilter {
+    std::vector<std::pair<std::int64_t, std::int64_t>> anchors;
+    std::int64_t next = 0;  // the next sample Apply must see
+    bool in_order = true;
+    void Anchor(std::int64_t sample, std::int64_t micros) override {
+      anchors.push_back({sample, micros});
+    }
+    void Apply(std::span<std::int16_t> samples, std::int64_t first) override {
+      in_order &= first == next;
+      next = first + static_cast<std::int64_t>(samples.size());
+      for (std::size_t i = 0; i < samples.size(); ++i) {
+        const std::int64_t n = first + static_cast<std::int64_t>(i);
+        if (anchors.size() >= 2 && n >= anchors[1].first + kRate / 10) samples[i] = 0;
+      }
+    }
+  };
+  CardState state;
+  Silencer silencer;
+  AudioStream stream(
+      std::make_unique<VirtualCard>(state), "hw:0", CarrierFormatFor(kDcf77Carrier),
+      [&state] { return state.now; }, &silencer);
+  auto run_to = [&](std::int64_t t) {
+    state.wait_limit = t;
+    while (state.now < t) ASSERT_EQ(stream.Pump(), 0);
+  };
+  run_to(200'000);
+  stream.Queue(CarrierLevel::kReduced, 5'000'000);
+  run_to(300'000);
+  stream.Queue(CarrierLevel::kFull, 5'100'000);
+  run_to(800'000);
+  ASSERT_EQ(silencer.anchors.size(), 2u);
+  EXPECT_TRUE(silencer.in_order);
+  EXPECT_EQ(silencer.anchors[0].second, 5'000'000);
+  // 100 ms of the program's clock apart, as the pulse on the card.
+  EXPECT_EQ(silencer.anchors[1].first - silencer.anchors[0].first, kRate / 10);
+  EnvelopeDetector detector(kRate);
+  detector.Feed(state.tape);
+  const auto edges = detector.Edges();
+  ASSERT_EQ(edges.size(), 3u);  // the pulse, then the silence
+  EXPECT_NEAR(edges[0].micros, silencer.anchors[0].first * 1e6 / kRate, 50);
+  EXPECT_NEAR(edges[2].micros - edges[1].micros, 100'000, 1000);
+  EXPECT_EQ(state.tape.back(), 0);
+}
+
 // The feeder thread: a device that fails for good stops the stream, and the
 // next write says so; the end stops the sound at once.
 TEST(AudioOutput, ADeviceLostWhilePlayingIsASystemErrorAtTheNextWrite) {

@@ -85,3 +85,62 @@ class EnvelopeDetector {
 };
 
 }  // namespace minutemark::testing
+
+namespace minutemark::testing {
+
+// The carrier's power against the noise's, as a receiver's narrow filter
+// would see it: each millisecond of samples is fitted by a sine of the
+// carrier's frequency (least squares); the fit is the carrier, what is left
+// the noise. The carrier's power is the median fit of the blocks at full
+// amplitude, the noise's the median rest of the same blocks. For sine carriers.
+class SnrMeter {
+ public:
+  SnrMeter(int sample_rate, double carrier_hz)
+      : rate_(sample_rate), omega_(2 * 3.14159265358979323846 * carrier_hz) {}
+
+  void Feed(std::span<const std::int16_t> samples) {
+    for (std::int16_t x : samples) {
+      const double t = static_cast<double>(n_++) / rate_;
+      const double s = std::sin(omega_ * t), c = std::cos(omega_ * t);
+      ss_ += s * s, sc_ += s * c, cc_ += c * c, xs_ += x * s, xc_ += x * c;
+      xx_ += static_cast<double>(x) * x;
+      if (++filled_ == rate_ / 1000) EndBlock();
+    }
+  }
+
+  double SnrDb() const {
+    if (fits_.empty()) return 0;
+    const double top = *std::max_element(fits_.begin(), fits_.end());
+    std::vector<double> signal, noise;
+    for (std::size_t i = 0; i < fits_.size(); ++i) {
+      if (fits_[i] < top / 2) continue;
+      signal.push_back(fits_[i]);
+      noise.push_back(rests_[i]);
+    }
+    return 10 * std::log10(Median(signal) / Median(noise));
+  }
+
+ private:
+  void EndBlock() {
+    const double det = ss_ * cc_ - sc_ * sc_;
+    const double a = (xs_ * cc_ - xc_ * sc_) / det;
+    const double b = (xc_ * ss_ - xs_ * sc_) / det;
+    fits_.push_back((a * a * ss_ + 2 * a * b * sc_ + b * b * cc_) / filled_);
+    rests_.push_back((xx_ - a * xs_ - b * xc_) / (filled_ - 2));
+    ss_ = sc_ = cc_ = xs_ = xc_ = xx_ = 0;
+    filled_ = 0;
+  }
+  static double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  }
+
+  int rate_;
+  double omega_;
+  std::int64_t n_ = 0;
+  int filled_ = 0;
+  double ss_ = 0, sc_ = 0, cc_ = 0, xs_ = 0, xc_ = 0, xx_ = 0;
+  std::vector<double> fits_, rests_;
+};
+
+}  // namespace minutemark::testing

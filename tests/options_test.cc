@@ -171,6 +171,35 @@ TEST(Options, ACodeOrDut1ThatCannotBeSentIsOneLineSayingWhy) {
   }
 }
 
+TEST(Options, ImpairmentsInTheirOrderWithTheSeed) {
+  const ParsedOptions p = Parse({"--impair", "flip:30@2", "--output", "wav:x.wav", "--impair",
+                                 "noise:20", "--seed", "18446744073709551615"});
+  ASSERT_EQ(p.error, "");
+  ASSERT_EQ(p.options.impairments.size(), 2u);
+  EXPECT_EQ(p.options.impairments[0].text, "flip:30@2");
+  EXPECT_EQ(p.options.impairments[1].kind, FaultKind::kNoise);
+  EXPECT_EQ(p.options.seed, 18446744073709551615u);
+  EXPECT_EQ(Parse({}).options.seed, 1u);
+  EXPECT_TRUE(Parse({}).options.impairments.empty());
+}
+
+TEST(Options, ImpairmentsTheOutputOrTheCodeCannotCarryAreRefused) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--impair", "flip:61"}, "--impair 'flip:61': second '61' is not one of 0-60"},
+      {{"--impair", "noise:20"}, "--impair 'noise:20' needs --output audio[:PCM] or wav:FILE"},
+      {{"--output", "serial:/dev/ttyS0", "--impair", "fade:10@3"},
+       "--impair 'fade:10@3' needs --output audio[:PCM] or wav:FILE"},
+      {{"--impair", "parity:4"}, "--impair 'parity:4': DCF77 has 3 parity bits, not 4"},
+      {{"--impair", "flip:59"}, "--impair 'flip:59': second 59 of DCF77 is a marker"},
+      {{"--seed", "-1"}, "--seed '-1' is not a whole number from 0 to 2^64-1"},
+      {{"--seed", "18446744073709551616"}, "--seed '18446744073709551616' is not"},
+  };
+  for (const auto& [args, message] : cases) {
+    const ParsedOptions p = Parse(args);
+    EXPECT_TRUE(p.error.starts_with(message)) << p.error;
+  }
+}
+
 TEST(Options, HelpListsEveryOption) {
   for (const char* name :
        {"--code", "--dut1", "--output", "--device", "--trace", "--frame", "--start", "--offset",

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "carrier_envelope.h"
 #include "encoder/jjy_encoder.h"
+#include "impair/sound_faults.h"
 #include "sim_helpers.h"
 #include "tests/support/frame_decode.h"
 #include "wav_reader.h"
@@ -125,6 +127,31 @@ TEST(WavOutput, EachPortLevelGivesItsCarrierLevelAtTheCodesCarrier) {
   EXPECT_NEAR(read.detector.LevelAt(800) / full, 1.0, 0.002);
 }
 
+// Noise in ten seconds of the program's clock: the file carries it there,
+// at its ratio, and nowhere else.
+TEST(WavOutput, ASampleFilterChangesTheSamplesOnTheProgramClock) {
+  TempFile file("noise.wav");
+  SimulatedMachine machine({2024, 12, 21, 17, 21, 59});
+  const std::int64_t origin = machine.now();
+  const double peak = kFullAmplitude * 32767;
+  SoundFaults noise(192000, {peak, peak / std::sqrt(2.0)}, 0.01, 1);
+  noise.Add({origin + 10 * kSecond, origin + 20 * kSecond, 0.01, 0});
+  auto wav =
+      std::make_unique<WavOutput>(file.path, CarrierFormatFor(kDcf77Carrier), origin, &noise);
+  machine.OnPortWrite(
+      [&](const SimulatedMachine::PortEvent& e) { wav->Write(e.address, e.value, e.micros); });
+  machine.RunUntil(origin + 25 * kSecond);
+  wav.reset();
+  auto snr_of_seconds = [&](int from, int to) {
+    testing::SnrMeter meter(192000, kDcf77Carrier.frequency_hz);
+    meter.Feed(testing::WavSamples(file.path, from * 192000, (to - from) * 192000));
+    return meter.SnrDb();
+  };
+  EXPECT_GT(snr_of_seconds(1, 9), 60);
+  EXPECT_NEAR(snr_of_seconds(11, 19), 20, 0.3);
+  EXPECT_GT(snr_of_seconds(21, 24), 60);
+}
+
 // The file cannot go back: after a clock stepped back (here in the middle
 // of a pulse, which the program then ends at once) the edges go on from the
 // last one, keeping their spacing.
@@ -169,7 +196,8 @@ TEST(WavOutput, AFileThatCannotBeWrittenIsOneLineNamingItAndTheReason) {
 TEST(WavOutput, AFullFileStopsWithAnErrorAndStaysValid) {
   TempFile file("full.wav");
   {
-    WavOutput wav(file.path, CarrierFormatFor({15500, kDcf77Carrier.reduced_amplitude}), 0, 1000);
+    WavOutput wav(file.path, CarrierFormatFor({15500, kDcf77Carrier.reduced_amplitude}), 0, nullptr,
+                  1000);
     wav.Write(0x378, 0, 1000);  // 48 samples: fits
     try {
       wav.Write(0x378, 3, kSecond);

@@ -71,4 +71,18 @@ inline WavFile ReadWav(const std::string& path) {
   return wav;
 }
 
+// `count` samples of the file from sample `first` on (fewer at its end).
+inline std::vector<std::int16_t> WavSamples(const std::string& path, std::int64_t first,
+                                            std::size_t count) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(44 + 2 * first);
+  std::vector<unsigned char> bytes(2 * count);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(in.gcount()) / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<std::int16_t>(LittleEndian(&bytes[2 * i], 2));
+  }
+  return samples;
+}
+
 }  // namespace minutemark::testing

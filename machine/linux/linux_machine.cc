@@ -40,9 +40,11 @@ LinuxMachine::LinuxMachine(ProgramClock& clock, Console& console, PortOutput& po
 
 int LinuxMachine::Run() {
   try {
-    if (settings_.code == TimeCode::kDcf77) RunProgram(*this, settings_.frame_kind);
+    if (settings_.code == TimeCode::kDcf77) {
+      RunProgram(*this, settings_.frame_kind, settings_.minute_filter);
+    }
     CodeEncoder encoder(*this, settings_.code);
-    RunProgram(*this, encoder, TraitsOf(settings_.code).label);
+    RunProgram(*this, encoder, TraitsOf(settings_.code).label, settings_.minute_filter);
   } catch (const ProgramEnded& ended) {
     return ended.exit_status;
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control/minute_filter.h"
 #include "encoder/frame_layout.h"
 #include "encoder/time_code.h"
 #include "machine/leap_timeline.h"
@@ -34,6 +35,8 @@ struct RunSettings {
   TimeCode code = TimeCode::kDcf77;
   // UT1 - UTC at the start, in tenths of a second, within the code's range.
   std::int8_t dut1_tenths = 0;
+  // Each minute passes it between the encoder and the minute cycle; not owned.
+  MinuteFilter* minute_filter = nullptr;
 };
 
 class LinuxMachine final : public ScreenModelServices {

@@ -55,7 +55,10 @@ root="$work/root"
 dpkg -x "$deb" "$root"
 program="$root/usr/bin/minutemark"
 [ "$("$program" --version)" = "minutemark $version" ] || fail "--version: $("$program" --version)"
-"$program" --help | head -1 | grep -q '^Usage: minutemark ' || fail "--help: $("$program" --help | head -1)"
+# Read whole: a help text longer than a pipe's write would meet a reader
+# that has gone (head -1), and the program would end on SIGPIPE.
+help=$("$program" --help)
+[[ "$help" == "Usage: minutemark "* ]] || fail "--help: ${help%%$'\n'*}"
 # Stripped: no symbol table, no debugging sections.
 if readelf -S "$program" | grep -Eq '\.(symtab|debug_info)'; then fail "the program is not stripped"; fi
 # The service starts the program where the package puts it.

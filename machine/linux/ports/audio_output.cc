@@ -23,8 +23,8 @@ std::thread StartWithSignalsBlocked(Work work) {
 }  // namespace
 
 AudioOutput::AudioOutput(std::unique_ptr<AudioDevice> device, const std::string& pcm,
-                         const CarrierFormat& format, SteadyClock steady)
-    : stream_(std::move(device), pcm, format, std::move(steady)),
+                         const CarrierFormat& format, SteadyClock steady, SampleFilter* filter)
+    : stream_(std::move(device), pcm, format, std::move(steady), filter),
       feeder_(StartWithSignalsBlocked([this] { Feed(); })) {}
 
 AudioOutput::~AudioOutput() {

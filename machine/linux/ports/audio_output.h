@@ -19,10 +19,11 @@ namespace minutemark {
 
 class AudioOutput final : public PortOutput {
  public:
-  // Opens the device as AudioStream does (same errors) and starts playing
-  // the full carrier.
+  // Opens the device as AudioStream does (same errors, the same `filter`)
+  // and starts playing the full carrier.
   AudioOutput(std::unique_ptr<AudioDevice> device, const std::string& pcm,
-              const CarrierFormat& format, SteadyClock steady = SteadyMicros);
+              const CarrierFormat& format, SteadyClock steady = SteadyMicros,
+              SampleFilter* filter = nullptr);
   // Stops the feeder (within kAudioWaitMillis) and the sound at once.
   ~AudioOutput() override;
   AudioOutput(const AudioOutput&) = delete;

@@ -29,11 +29,12 @@ std::int64_t SteadyMicros() {
 }
 
 AudioStream::AudioStream(std::unique_ptr<AudioDevice> device, const std::string& pcm,
-                         const CarrierFormat& format, SteadyClock steady)
+                         const CarrierFormat& format, SteadyClock steady, SampleFilter* filter)
     : device_(std::move(device)),
       pcm_(pcm),
       steady_(std::move(steady)),
       signal_(format),
+      filter_(filter),
       timeline_(format.sample_rate, 0, 0, 0) {
   int error = device_->Open(pcm);
   if (error < 0) FailOpen(error, WhatToDoAfterOpen(error));
@@ -86,7 +87,9 @@ int AudioStream::Pump() {
     }
     PlaceEdges();
     mono_.resize(static_cast<std::size_t>(period_));
+    const std::int64_t first = signal_.next_sample();
     signal_.Render(mono_);
+    if (filter_) filter_->Apply(mono_, first);
     out_.resize(mono_.size() * channels_);
     for (std::size_t i = 0; i < mono_.size(); ++i) {
       for (unsigned c = 0; c < channels_; ++c) out_[i * channels_ + c] = mono_[i];
@@ -115,6 +118,7 @@ void AudioStream::PlaceEdges() {
     if (first_free < last_edge_) first_free = last_edge_;
     last_edge_ = timeline_.FrameFor(edge.micros, playing, first_free);
     signal_.SetLevel(last_edge_, edge.level);
+    if (filter_) filter_->Anchor(last_edge_, edge.micros);
   }
 }
 

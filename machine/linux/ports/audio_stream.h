@@ -14,6 +14,7 @@
 #include "machine/linux/ports/audio_device.h"
 #include "machine/linux/ports/audio_timeline.h"
 #include "machine/linux/ports/carrier_signal.h"
+#include "machine/linux/ports/sample_filter.h"
 
 namespace minutemark {
 
@@ -28,9 +29,11 @@ class AudioStream {
  public:
   // Opens `pcm` on `device` for `format` (stereo, or mono if the device has
   // only one channel). A failure is thrown as SystemError: the device, the
-  // reason, what to do.
+  // reason, what to do. `filter`, if any, changes the samples before they
+  // are played (in the thread that turns Pump); it must outlive the stream.
   AudioStream(std::unique_ptr<AudioDevice> device, const std::string& pcm,
-              const CarrierFormat& format, SteadyClock steady = SteadyMicros);
+              const CarrierFormat& format, SteadyClock steady = SteadyMicros,
+              SampleFilter* filter = nullptr);
 
   // From any thread: the carrier's level from program time `micros` on.
   void Queue(CarrierLevel level, std::int64_t micros);
@@ -61,6 +64,7 @@ class AudioStream {
   std::string pcm_;
   SteadyClock steady_;
   CarrierSignal signal_;
+  SampleFilter* filter_;
   unsigned channels_ = 2;
   long buffer_ = 0;  // frames
   long period_ = 0;  // frames

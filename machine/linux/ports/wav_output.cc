@@ -39,8 +39,13 @@ std::vector<unsigned char> Header(int rate, std::uint32_t data_bytes) {
 }  // namespace
 
 WavOutput::WavOutput(const std::string& path, const CarrierFormat& format,
-                     std::int64_t origin_micros, std::uint32_t max_data_bytes)
-    : path_(path), signal_(format), origin_(origin_micros), max_data_bytes_(max_data_bytes) {
+                     std::int64_t origin_micros, SampleFilter* filter, std::uint32_t max_data_bytes)
+    : path_(path),
+      signal_(format),
+      filter_(filter),
+      origin_(origin_micros),
+      max_data_bytes_(max_data_bytes) {
+  if (filter_) filter_->Anchor(0, origin_);
   fd_ = UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   int error = fd_ ? 0 : errno;
   if (error == 0) {
@@ -74,6 +79,7 @@ void WavOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t micros) {
     shift_ += last_edge_ - at;
     at = last_edge_;
   }
+  if (filter_) filter_->Anchor(at, micros);
   // Samples before this edge's ramp are final; the ramp itself is rendered
   // with the next write or at close.
   RenderUntil(at - signal_.ramp_samples() / 2);
@@ -87,7 +93,9 @@ void WavOutput::RenderUntil(std::int64_t sample) {
   while (signal_.next_sample() < sample) {
     chunk.resize(static_cast<std::size_t>(
         std::min<std::int64_t>(kChunkSamples, sample - signal_.next_sample())));
+    const std::int64_t first = signal_.next_sample();
     signal_.Render(chunk);
+    if (filter_) filter_->Apply(chunk, first);
     Append(chunk);
   }
 }

@@ -9,6 +9,7 @@
 
 #include "machine/linux/ports/carrier_signal.h"
 #include "machine/linux/ports/port_output.h"
+#include "machine/linux/ports/sample_filter.h"
 #include "machine/linux/system/descriptor.h"
 
 namespace minutemark {
@@ -20,10 +21,11 @@ constexpr std::uint32_t kWavMaxDataBytes = 0xFFFFFFFFu - 36u - 1u;
 class WavOutput final : public PortOutput {
  public:
   // Creates `path`. Sample 0 is the program clock's reading `origin_micros`.
-  // A failure is thrown as SystemError: the file, the reason, what to do. `max_data_bytes` is
-  // lowered only by tests.
+  // A failure is thrown as SystemError: the file, the reason, what to do.
+  // `filter`, if any, changes the samples before they are written; it must
+  // outlive the output. `max_data_bytes` is lowered only by tests.
   WavOutput(const std::string& path, const CarrierFormat& format, std::int64_t origin_micros,
-            std::uint32_t max_data_bytes = kWavMaxDataBytes);
+            SampleFilter* filter = nullptr, std::uint32_t max_data_bytes = kWavMaxDataBytes);
   // Renders a last second after the last write, then closes the file.
   ~WavOutput() override;
   WavOutput(const WavOutput&) = delete;
@@ -45,6 +47,7 @@ class WavOutput final : public PortOutput {
   std::string path_;
   UniqueFd fd_;
   CarrierSignal signal_;
+  SampleFilter* filter_;
   std::int64_t origin_;
   std::int64_t shift_ = 0;      // samples added after the clock went back
   std::int64_t last_edge_ = 0;  // sample of the last write

@@ -1,0 +1,19 @@
+#include "impair/impaired_minutes.h"
+
+namespace minutemark {
+
+std::int64_t NextSecondTurn(std::int64_t micros) {
+  constexpr std::int64_t kSecond = 1'000'000;
+  const std::int64_t since_turn = micros - kSecond / 2;
+  std::int64_t whole = since_turn / kSecond;
+  if (since_turn % kSecond < 0) --whole;  // floored
+  return (whole + 1) * kSecond + kSecond / 2;
+}
+
+void ImpairedMinutes::FilterMinute(MinuteShape& minute) {
+  const MinuteImpairment done = faults_.ApplyToNextMinute(minute, NextSecondTurn(now_()));
+  note_ = done.note;
+  if (sound_ && done.sound) sound_->Add(*done.sound);
+}
+
+}  // namespace minutemark
