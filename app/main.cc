@@ -78,6 +78,8 @@ RunSettings SettingsOf(const Options& options) {
   RunSettings settings;
   settings.frame_kind = options.frame_kind;
   settings.minutes = options.minutes;
+  settings.code = options.code;
+  settings.dut1_tenths = options.dut1_tenths;
   return settings;
 }
 
@@ -142,7 +144,10 @@ int Transmit(const Options& options) {
     if (screen) {
       console = std::make_unique<Terminal>(note);
     } else {
-      console = std::make_unique<LogConsole>(stdout, stderr, clock, note);
+      const TextView label =
+          options.code == TimeCode::kDcf77 ? TextView() : TraitsOf(options.code).label;
+      console = std::make_unique<LogConsole>(stdout, stderr, clock, note,
+                                             std::string(label.data(), label.size()));
     }
     LinuxMachine machine(clock, *console, *port, options.command_tail, std::move(settings));
     return machine.Run();

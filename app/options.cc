@@ -22,6 +22,9 @@ namespace {
 struct Reading {
   Options& options;
   unsigned output_options = 0;  // OutputOption bits
+  bool carrier_given = false;
+  bool dut1_given = false;
+  bool frame_given = false;
 };
 
 // What one option does to the reading: "" or the error. `value` is null
@@ -72,7 +75,50 @@ std::string ApplyOutput(Reading& r, const char* value) {
   return CheckOutput(r.options.output);
 }
 
+std::string ApplyCode(Reading& r, const char* value) {
+  std::string names;
+  for (const TimeCodeTraits& traits : kTimeCodes) {
+    if (std::string_view(value) == traits.name) {
+      r.options.code = traits.code;
+      return "";
+    }
+    names += names.empty() ? "" : ", ";
+    names += traits.name;
+  }
+  return "unknown code '" + std::string(value) + "' (" + names + ")";
+}
+
+// A plain decimal number of seconds in whole tenths: "-0.3", "0.5", "+0.80".
+std::optional<int> ParseTenths(std::string_view text) {
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == text.npos ? "" : text.substr(point + 1);
+  auto digits = [](std::string_view d) { return d.find_first_not_of("0123456789") == d.npos; };
+  if (whole.empty() || whole.size() > 2 || !digits(whole) || !digits(fraction) ||
+      (point != text.npos && fraction.empty()) ||
+      fraction.find_first_not_of('0', 1) != fraction.npos) {
+    return {};
+  }
+  int tenths = 0;
+  for (char c : whole) tenths = tenths * 10 + (c - '0');
+  tenths = tenths * 10 + (fraction.empty() ? 0 : fraction[0] - '0');
+  return tenths;
+}
+
+std::string ApplyDut1(Reading& r, const char* value) {
+  const std::optional<int> tenths = ParseTenths(value);
+  if (!tenths || *tenths > 9) {
+    return "--dut1 '" + std::string(value) +
+           "' is not a number of seconds in steps of 0.1 from -0.9 to 0.9, such as -0.3";
+  }
+  r.options.dut1_tenths = static_cast<std::int8_t>(value[0] == '-' ? -*tenths : *tenths);
+  r.dut1_given = true;
+  return "";
+}
+
 std::string ApplyCarrier(Reading& r, const char* value) {
+  r.carrier_given = true;
   const std::string_view text = value;
   int& hz = r.options.carrier_hz;
   const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), hz);
@@ -85,6 +131,7 @@ std::string ApplyCarrier(Reading& r, const char* value) {
 }
 
 std::string ApplyFrame(Reading& r, const char* value) {
+  r.frame_given = true;
   const std::string_view text = value;
   if (text == "plain") {
     r.options.frame_kind = FrameKind::kPlain;
@@ -168,6 +215,17 @@ void AppendFaultsHelp(std::string& help) {
 
 // In the order --help lists them.
 constexpr OptionSpec kOptionSpecs[] = {
+    {.name = "code",
+     .value = "CODE",
+     .apply = ApplyCode,
+     .help = "the time code sent: dcf77 (the default; Germany, 77.5 kHz), msf (UK, 60 kHz), wwvb "
+             "(USA, 60 kHz, in UTC) or jjy (Japan, 40 kHz; --carrier 60000 for the Kyushu "
+             "transmitter)"},
+    {.name = "dut1",
+     .value = "SECONDS",
+     .apply = ApplyDut1,
+     .help = "with msf (-0.8 to 0.8) or wwvb (-0.9 to 0.9): DUT1 = UT1 - UTC to send, in steps "
+             "of 0.1 (default 0)"},
     {.name = "output",
      .value = "KIND",
      .apply = ApplyOutput,
@@ -187,8 +245,9 @@ constexpr OptionSpec kOptionSpecs[] = {
      .value = "HZ",
      .output_option = kCarrierOption,
      .apply = ApplyCarrier,
-     .help = "77500 (default) is a sine at 192 kHz; below 20000, e.g. 15500, it is a square wave "
-             "at 48 kHz whose fifth harmonic the receiver hears"},
+     .help = "the code's own carrier by default (77500, 60000 or 40000) is a sine at 192 kHz; up "
+             "to 20000 it is a square wave at 48 kHz whose odd harmonic the receiver hears: 15500 "
+             "(the 5th, 77.5 kHz), 20000 (the 3rd, 60 kHz), 13333 (the 3rd, 40 kHz)"},
     {.name = "trace",
      .value = "FILE",
      .apply = ApplyTrace,
@@ -309,8 +368,17 @@ std::string CheckTogether(const Reading& reading) {
     }
   }
   if (o.fast && !kind.refuses_fast.empty()) return "--fast " + std::string(kind.refuses_fast);
+  const TimeCodeTraits& code = TraitsOf(o.code);
+  if (reading.frame_given && o.code != TimeCode::kDcf77) return "--frame needs --code dcf77";
+  if (reading.dut1_given && code.dut1_limit_tenths == 0) {
+    return "--dut1 needs --code msf or wwvb; " + std::string(code.name) + " sends no DUT1";
+  }
+  if (o.dut1_tenths > code.dut1_limit_tenths || o.dut1_tenths < -code.dut1_limit_tenths) {
+    const std::string limit = "0." + std::to_string(code.dut1_limit_tenths);
+    return "--dut1 is out of range for " + std::string(code.name) + ": -" + limit + " to " + limit;
+  }
   for (const ImpairSpec& asked : o.impairments) {
-    const std::string wrong = CheckFaultForCode(asked, TimeCode::kDcf77);
+    const std::string wrong = CheckFaultForCode(asked, o.code);
     if (!wrong.empty()) return "--impair '" + asked.text + "': " + wrong;
     const bool sound = asked.kind == FaultKind::kNoise || asked.kind == FaultKind::kFade;
     if (sound && (kind.options & kCarrierOption) == 0) {
@@ -336,6 +404,8 @@ std::string ReadOptions(int argc, char** argv, Reading& reading) {
     reading.output_options |= entry->output_option;
     if (std::string error = entry->apply(reading, optarg); !error.empty()) return error;
   }
+  if (!reading.carrier_given)
+    reading.options.carrier_hz = TraitsOf(reading.options.code).carrier.frequency_hz;
   return CheckTogether(reading);
 }
 
@@ -363,9 +433,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
 std::string HelpText() {
   std::string help =
       "Usage: minutemark [OPTION]... [WORD]...\n"
-      "Sends the DCF77 time code of the local clock as pulses on an output line:\n"
-      "0 for 0.1 s (bit 0) or 0.2 s (bit 1) at the start of seconds 0-58, 3 otherwise,\n"
-      "no pulse in second 59. Escape ends it.\n"
+      "Sends a long-wave time code of the local clock as pulses on an output line.\n"
+      "DCF77, the default: 0 for 0.1 s (bit 0) or 0.2 s (bit 1) at the start of\n"
+      "seconds 0-58, 3 otherwise, no pulse in second 59; or MSF, WWVB or JJY\n"
+      "(--code). Escape ends it.\n"
       "\n";
   AppendHelpEntry(help, 2, "WORD",
                   "LPT2 or LPT3 (any letter case) choose the port at 278h or 3BCh; anything "

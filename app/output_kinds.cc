@@ -53,15 +53,20 @@ std::unique_ptr<PortOutput> OpenGpio(const OutputRequest& r) {
   return std::make_unique<GpioOutput>(chip, line, r.options.active_low);
 }
 
+// The sound outputs' carrier: the code's reduced level at the frequency asked for.
+CarrierFormat SoundCarrier(const Options& options) {
+  return CarrierFormatFor({options.carrier_hz, TraitsOf(options.code).carrier.reduced_amplitude});
+}
+
 std::unique_ptr<PortOutput> OpenAudio(const OutputRequest& r) {
-  return std::make_unique<AudioOutput>(
-      std::make_unique<AlsaDevice>(), r.where.empty() ? "default" : r.where,
-      CarrierFormatFor(r.options.carrier_hz), SteadyMicros, r.sample_filter);
+  return std::make_unique<AudioOutput>(std::make_unique<AlsaDevice>(),
+                                       r.where.empty() ? "default" : r.where,
+                                       SoundCarrier(r.options), SteadyMicros, r.sample_filter);
 }
 
 std::unique_ptr<PortOutput> OpenWav(const OutputRequest& r) {
-  return std::make_unique<WavOutput>(r.where, CarrierFormatFor(r.options.carrier_hz),
-                                     r.start_micros, r.sample_filter);
+  return std::make_unique<WavOutput>(r.where, SoundCarrier(r.options), r.start_micros,
+                                     r.sample_filter);
 }
 
 // In the order --help lists them.
@@ -97,7 +102,7 @@ constexpr OutputKind kOutputKinds[] = {
      .example = "audio:hw:0",
      .accepts = NothingOrSomething,
      .open = OpenAudio,
-     .help = "DCF77 amplitude marks on a sound card's carrier (an ALSA PCM, \"default\" when "
+     .help = "the code's amplitude marks on a sound card's carrier (an ALSA PCM, \"default\" when "
              "none is named)",
      .options = kCarrierOption,
      .refuses_fast = "cannot play on a sound card; use wav:FILE"},

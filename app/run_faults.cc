@@ -20,9 +20,10 @@ CarrierLevels FullCarrierOf(const CarrierFormat& format) {
 
 RunFaults::RunFaults(const Options& options, ProgramClock& clock) {
   if (options.impairments.empty()) return;
-  faults_ = std::make_unique<Impairments>(options.impairments, TimeCode::kDcf77, options.seed);
+  faults_ = std::make_unique<Impairments>(options.impairments, options.code, options.seed);
   if (faults_->HasSoundFaults()) {
-    const CarrierFormat format = CarrierFormatFor(options.carrier_hz);
+    const CarrierFormat format =
+        CarrierFormatFor({options.carrier_hz, TraitsOf(options.code).carrier.reduced_amplitude});
     sound_ = std::make_unique<SoundFaults>(format.sample_rate, FullCarrierOf(format),
                                            faults_->WorstNoisePower(),
                                            StreamSeed(options.seed, kSoundStream));

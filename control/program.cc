@@ -17,17 +17,22 @@ class PassEveryMinute final : public MinuteFilter {
 }  // namespace
 
 void RunProgram(MachineServices& machine, FrameKind kind, MinuteFilter* filter) {
-  EscapePoll escape_poll(machine);
   FrameEncoder frames(machine, kind);
   // Filled before the first search: the start-up sees the encoder only
   // through the minutes it builds.
   frames.InitMonthOffsets();
+  RunProgram(machine, frames, TextView(), filter);
+}
+
+void RunProgram(MachineServices& machine, MinuteEncoder& built, TextView code_label,
+                MinuteFilter* filter) {
+  EscapePoll escape_poll(machine);
   PassEveryMinute pass;
-  FilteredEncoder filtered(frames, filter != nullptr ? *filter : pass);
-  MinuteEncoder& encoder = filter != nullptr ? static_cast<MinuteEncoder&>(filtered) : frames;
+  FilteredEncoder filtered(built, filter != nullptr ? *filter : pass);
+  MinuteEncoder& encoder = filter != nullptr ? static_cast<MinuteEncoder&>(filtered) : built;
   StartUp start_up(machine, encoder, escape_poll);
   start_up.ChooseOutputPort();
-  Transmitter transmitter(machine, encoder, escape_poll, start_up.output_port());
+  Transmitter transmitter(machine, encoder, escape_poll, start_up.output_port(), code_label);
   for (;;) {
     start_up.Synchronise();
     transmitter.RunMinuteCycle();  // returns when the clock has left the cycle's rhythm

@@ -32,7 +32,8 @@ bool Transmitter::SendSecond(int next) {
   reduced_ = false;
   if (shape.count > 0 && !begins_reduced) second_start_ = machine_.SecondsCounter();
   if (shape.symbol != ' ') MoveMarker();
-  for (int k = 0; k < shape.count; ++k) SendReduction(shape.reduced[k], k == 0);
+  const std::uint8_t level = shape.carrier_off ? kCarrierOffLevel : kPulseLevel;
+  for (int k = 0; k < shape.count; ++k) SendReduction(shape.reduced[k], k == 0, level);
   const bool last = next == 0;
   if (last) encoder_.EncodeNextMinute();
   WriteStatusLine(shape.symbol);
@@ -40,9 +41,9 @@ bool Transmitter::SendSecond(int next) {
   return ClockMovesOnTo(next);
 }
 
-void Transmitter::SendReduction(const ReducedInterval& interval, bool first) {
+void Transmitter::SendReduction(const ReducedInterval& interval, bool first, std::uint8_t level) {
   if (interval.start_ms > 0) WaitIntoSecond(interval.start_ms);
-  machine_.PortWrite(output_port_, kPulseLevel);
+  machine_.PortWrite(output_port_, level);
   if (first && interval.start_ms == 0) second_start_ = machine_.SecondsCounter();
   if (interval.end_ms >= 1000) {
     reduced_ = true;  // until the next second begins
@@ -87,7 +88,12 @@ void Transmitter::WriteStatusLine(char symbol) {
     return;
   }
   const char entry[] = {' ', '=', ' ', symbol, ' '};
-  machine_.WriteText(TextView(entry, sizeof entry), Ending::kEndOfLine);
+  if (code_label_.empty()) {
+    machine_.WriteText(TextView(entry, sizeof entry), Ending::kEndOfLine);
+    return;
+  }
+  machine_.WriteText(TextView(entry, sizeof entry), Ending::kNone);
+  machine_.WriteText(code_label_, Ending::kEndOfLine);
 }
 
 float Transmitter::SecondElapsed() {

@@ -9,24 +9,22 @@
 #include "control/escape_poll.h"
 #include "encoder/minute_encoder.h"
 #include "machine/machine_services.h"
+#include "machine/port_levels.h"
 
 namespace minutemark {
-
-// All eight data lines low: the carrier is reduced.
-constexpr std::uint8_t kPulseLevel = 0;
-// D0 and D1 high: the carrier at full strength, between pulses and in the mark.
-constexpr std::uint8_t kIdleLevel = 3;
 
 constexpr float kSecondsPerDay = 86400.0f;
 
 class Transmitter {
  public:
+  // `code_label` names the code at the end of the status line; DCF77's has none.
   Transmitter(MachineServices& machine, MinuteEncoder& encoder, EscapePoll& escape_poll,
-              std::uint16_t output_port)
+              std::uint16_t output_port, TextView code_label = TextView())
       : machine_(machine),
         encoder_(encoder),
         escape_poll_(escape_poll),
-        output_port_(output_port) {}
+        output_port_(output_port),
+        code_label_(code_label) {}
 
   // Entered when the time text has just reached second 00; sends minute after
   // minute while the clock reads the second being sent. Returns when it reads
@@ -39,7 +37,8 @@ class Transmitter {
   // The second `second_`, then the wait for `next`; false when the clock has
   // left the second being sent.
   bool SendSecond(int next);
-  void SendReduction(const ReducedInterval& interval, bool first);
+  // `level`: kPulseLevel, or kCarrierOffLevel where the shape keys the carrier off.
+  void SendReduction(const ReducedInterval& interval, bool first, std::uint8_t level);
   // Until the counter is `ms` past the start of the second.
   void WaitIntoSecond(std::int16_t ms);
   // Waits while the clock reads second `second_`; true if it then reads `next`.
@@ -56,6 +55,7 @@ class Transmitter {
   MinuteEncoder& encoder_;
   EscapePoll& escape_poll_;
   const std::uint16_t output_port_;
+  const TextView code_label_;
 
   std::int16_t second_ = 0;  // [0, 60], the second of the minute being sent
   int caret_column_ = 0;     // [1, 61], where row 4 shows the caret

@@ -8,10 +8,10 @@ namespace minutemark {
 
 struct CodeCarrier {
   std::int32_t frequency_hz = 0;
-  float reduced_amplitude = 0;  // [0, 1] of the full amplitude while reduced
+  double reduced_amplitude = 0;  // [0, 1] of the full amplitude while reduced
 };
 
 // DCF77 (Mainflingen): lowered to about 15 % of the full amplitude.
-inline constexpr CodeCarrier kDcf77Carrier{77500, 0.15f};
+inline constexpr CodeCarrier kDcf77Carrier{77500, 0.15};
 
 }  // namespace minutemark

@@ -10,7 +10,7 @@
 namespace minutemark {
 
 // Reduced to 10 % of the full amplitude.
-inline constexpr CodeCarrier kJjyCarrier{40000, 0.1f};
+inline constexpr CodeCarrier kJjyCarrier{40000, 0.1};
 inline constexpr std::int32_t kJjyKyushuCarrierHz = 60000;
 
 // The local minute sent, named by the frame that begins with it: minute,

@@ -10,7 +10,7 @@
 namespace minutemark {
 
 // The carrier is switched off, not lowered.
-inline constexpr CodeCarrier kMsfCarrier{60000, 0.0f};
+inline constexpr CodeCarrier kMsfCarrier{60000, 0.0};
 
 // The minute sent: bits A name the next mark in local civil time (year,
 // month, day, weekday 0 = Sunday, hour, minute, each BCD with the most

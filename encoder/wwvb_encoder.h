@@ -9,7 +9,7 @@
 namespace minutemark {
 
 // Reduced by 17 dB in power: 10^(-17/20) of the full amplitude.
-inline constexpr CodeCarrier kWwvbCarrier{60000, 0.141f};
+inline constexpr CodeCarrier kWwvbCarrier{60000, 0.141};
 
 // The UTC minute sent, named by the frame that begins with it: minute, hour,
 // day of year, two-digit year (BCD, most significant first), DUT1 sign and

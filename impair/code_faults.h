@@ -6,11 +6,10 @@
 #include <string>
 
 #include "encoder/minute_shape.h"
+#include "encoder/time_code.h"
 #include "impair/fault_text.h"
 
 namespace minutemark {
-
-enum class TimeCode { kDcf77, kMsf, kWwvb, kJjy };
 
 // "" when `asked` makes sense for `code`, else what is wrong, for one line
 // (a parity the code does not have, a second that is always a marker).

@@ -36,6 +36,16 @@ CivilMoment LeapTimeline::CivilAcrossLeapSeconds(std::int64_t clock_micros) cons
   return {clock_micros - passed * kMicrosPerSecond, false};
 }
 
+int LeapTimeline::PassedBy(std::int64_t clock_micros) const {
+  int passed = 0;
+  for (std::size_t i = first_ahead_; i < inserted_.size(); ++i) {
+    // The leap second's clock second, as in CivilAcrossLeapSeconds, is over.
+    if (clock_micros < (inserted_[i] + passed + 1) * kMicrosPerSecond) break;
+    ++passed;
+  }
+  return passed;
+}
+
 LeapSecondAhead LeapTimeline::NextAfter(std::int64_t posix_minute) const {
   // A leap second ends the minute that begins 60 s before its midnight.
   const auto next = std::lower_bound(inserted_.begin(), inserted_.end(), posix_minute + 60);

@@ -33,6 +33,9 @@ class LeapTimeline {
   // The first leap second that ends the minute beginning at `posix_minute`
   // (POSIX seconds, a whole minute) or a later one.
   LeapSecondAhead NextAfter(std::int64_t posix_minute) const;
+  // How many leap seconds after the origin the clock has left behind at
+  // `clock_micros`: each adds a second to UT1 - UTC.
+  int PassedBy(std::int64_t clock_micros) const;
 
  private:
   CivilMoment CivilAcrossLeapSeconds(std::int64_t clock_micros) const;

@@ -39,8 +39,10 @@ class MachineServices : public TimeFacts {
   virtual DateString DateText() = 0;
   virtual TimeString TimeText() = 0;
   // Seconds since midnight, unrounded (hundredths or finer); 0 again at
-  // midnight. A leap second counts as second 60 of its minute, so the next
-  // second repeats its count: only a span within one second is measured.
+  // midnight. A leap second counts as second 60 of its minute, and the count
+  // steps back by that second when the time texts leave it, at its half: so
+  // every span within one second of the texts (half second to half second,
+  // as the program's seconds run) is measured right.
   virtual float SecondsCounter() = 0;
 
   // Does not wait for a key (a realisation may wait, at most until the clock's

@@ -48,7 +48,7 @@ std::vector<Played> PlayAMinute(double speed, std::int64_t delay_noise, CardStat
   state.delay_noise = delay_noise;
   auto card = std::make_unique<VirtualCard>(state);
   VirtualCard& played = *card;
-  AudioStream stream(std::move(card), "hw:0", CarrierFormatFor(kDcf77CarrierHz),
+  AudioStream stream(std::move(card), "hw:0", CarrierFormatFor(kDcf77Carrier),
                      [&state] { return state.now; });
   if (lead != nullptr) *lead = stream.lead_frames();
   auto run_to = [&](std::int64_t t) {
@@ -59,7 +59,7 @@ std::vector<Played> PlayAMinute(double speed, std::int64_t delay_noise, CardStat
   for (const auto& w : writes) {
     const auto at = 1'000'000 + static_cast<std::int64_t>((w.micros - writes[0].micros) / speed);
     run_to(at);
-    stream.Queue(w.value & 1, w.micros);
+    stream.Queue(CarrierLevelOf(w.value), w.micros);
     expected.push_back((played.PlayedAt(at) + stream.lead_frames()) * 1e6 / kRate);
   }
   run_to(state.now + 1'500'000);
@@ -164,7 +164,7 @@ TEST(AudioStream, AnUnderrunIsRecoveredAndTheEdgesFollowTheRestartedCard) {
   CardState state;
   auto card = std::make_unique<VirtualCard>(state);
   VirtualCard& played = *card;
-  AudioStream stream(std::move(card), "default", CarrierFormatFor(kDcf77CarrierHz),
+  AudioStream stream(std::move(card), "default", CarrierFormatFor(kDcf77Carrier),
                      [&state] { return state.now; });
   auto run_to = [&](std::int64_t t) {
     state.wait_limit = t;
@@ -174,7 +174,7 @@ TEST(AudioStream, AnUnderrunIsRecoveredAndTheEdgesFollowTheRestartedCard) {
   state.now += 300'000;  // the feeder was held up: the card ran dry
   run_to(1'000'000);
   EXPECT_EQ(state.recovered, 1);
-  stream.Queue(false, 5'000'000);
+  stream.Queue(CarrierLevel::kReduced, 5'000'000);
   const double expected = (played.PlayedAt(state.now) + stream.lead_frames()) * 1e6 / kRate;
   run_to(1'500'000);
   EnvelopeDetector detector(kRate);
@@ -203,7 +203,7 @@ TEST(AudioStream, SetupFailuresAreOneLineWithTheReasonAndTheWayOut) {
     state.failures = c.failures;
     try {
       AudioStream stream(std::make_unique<VirtualCard>(state), "hw:5",
-                         CarrierFormatFor(kDcf77CarrierHz), [] { return 0; });
+                         CarrierFormatFor(kDcf77Carrier), [] { return 0; });
       ADD_FAILURE() << c.start;
     } catch (const std::runtime_error& e) {
       EXPECT_THAT(e.what(), StartsWith(c.start));
@@ -217,7 +217,8 @@ TEST(AudioStream, SetupFailuresAreOneLineWithTheReasonAndTheWayOut) {
 TEST(AudioStream, AMonoCardGetsMonoFrames) {
   CardState state;
   state.failures = {{"configure stereo", -EINVAL}};
-  AudioStream stream(std::make_unique<VirtualCard>(state), "hw:0", CarrierFormatFor(15500),
+  AudioStream stream(std::make_unique<VirtualCard>(state), "hw:0",
+                     CarrierFormatFor({15500, kDcf77Carrier.reduced_amplitude}),
                      [&state] { return state.now; });
   EXPECT_EQ(state.channels, 1u);
   EXPECT_EQ(state.rate, 48000u);
@@ -248,16 +249,16 @@ TEST(AudioStream, ASampleFilterChangesWhatThePlayedEdgesAreAnchoredTo) {
   CardState state;
   Silencer silencer;
   AudioStream stream(
-      std::make_unique<VirtualCard>(state), "hw:0", CarrierFormatFor(kDcf77CarrierHz),
+      std::make_unique<VirtualCard>(state), "hw:0", CarrierFormatFor(kDcf77Carrier),
       [&state] { return state.now; }, &silencer);
   auto run_to = [&](std::int64_t t) {
     state.wait_limit = t;
     while (state.now < t) ASSERT_EQ(stream.Pump(), 0);
   };
   run_to(200'000);
-  stream.Queue(false, 5'000'000);
+  stream.Queue(CarrierLevel::kReduced, 5'000'000);
   run_to(300'000);
-  stream.Queue(true, 5'100'000);
+  stream.Queue(CarrierLevel::kFull, 5'100'000);
   run_to(800'000);
   ASSERT_EQ(silencer.anchors.size(), 2u);
   EXPECT_TRUE(silencer.in_order);
@@ -281,7 +282,7 @@ TEST(AudioOutput, ADeviceLostWhilePlayingIsASystemErrorAtTheNextWrite) {
   std::int64_t now = 0;
   {
     AudioOutput output(std::make_unique<VirtualCard>(state), "hw:1",
-                       CarrierFormatFor(kDcf77CarrierHz), [&now] { return now; });
+                       CarrierFormatFor(kDcf77Carrier), [&now] { return now; });
     bool failed = false;
     for (int tries = 0; tries < 2000 && !failed; ++tries) {
       try {

@@ -37,6 +37,11 @@ class EnvelopeDetector {
   double High() const { return std::sqrt(Median(true)); }
   double Low() const { return std::sqrt(Median(false)); }
 
+  // The level (root mean square) of millisecond `ms`, 0 past the end.
+  double LevelAt(std::size_t ms) const {
+    return ms < mean_squares_.size() ? std::sqrt(mean_squares_[ms]) : 0;
+  }
+
   std::vector<CarrierEdge> Edges() const {
     const double high = Median(true);
     const double low = Median(false);

@@ -7,11 +7,18 @@
 #include <vector>
 
 #include "carrier_envelope.h"
+#include "encoder/jjy_encoder.h"
+#include "encoder/msf_encoder.h"
+#include "encoder/wwvb_encoder.h"
 
 namespace minutemark {
 namespace {
 
 using testing::EnvelopeDetector;
+
+constexpr double kReduced = kDcf77Carrier.reduced_amplitude;
+
+CarrierFormat Dcf77At(int hz) { return CarrierFormatFor({hz, kReduced}); }
 
 TEST(CarrierFormat, RateAndWaveformFollowTheCarrier) {
   struct Case {
@@ -20,14 +27,15 @@ TEST(CarrierFormat, RateAndWaveformFollowTheCarrier) {
   };
   const Case cases[] = {
       {77500, 192000, Waveform::kSine},  {kHighestCarrierHz, 192000, Waveform::kSine},
-      {20000, 192000, Waveform::kSine},  {19999, 48000, Waveform::kSquare},
+      {20001, 192000, Waveform::kSine},  {20000, 48000, Waveform::kSquare},
       {15500, 48000, Waveform::kSquare}, {kLowestCarrierHz, 48000, Waveform::kSquare},
   };
   for (const Case& c : cases) {
-    const CarrierFormat f = CarrierFormatFor(c.hz);
+    const CarrierFormat f = CarrierFormatFor({c.hz, 0.25});
     EXPECT_EQ(f.carrier_hz, c.hz);
     EXPECT_EQ(f.sample_rate, c.rate) << c.hz;
     EXPECT_EQ(f.waveform, c.waveform) << c.hz;
+    EXPECT_EQ(f.reduced_amplitude, 0.25) << c.hz;
   }
 }
 
@@ -64,19 +72,87 @@ std::vector<std::int16_t> Rendered(CarrierSignal& signal, std::size_t count) {
   return samples;
 }
 
+TEST(CarrierFormat, EachStationsSquareWaveIsTheLowestOddSubHarmonicWithinTheCardsBand) {
+  struct Case {
+    int station_hz, hz, harmonic;
+  };
+  const Case cases[] = {
+      {77500, 15500, 5},  // DCF77
+      {60000, 20000, 3},  // MSF, WWVB, JJY Kyushu
+      {40000, 13333, 3},  // JJY Fukushima: 39999 Hz
+      {86400, 17280, 5}, {20000, 20000, 1}, {15500, 15500, 1},
+  };
+  for (const Case& c : cases) {
+    const SubHarmonic sub = SquareSubHarmonic(c.station_hz);
+    EXPECT_EQ(sub.hz, c.hz) << c.station_hz;
+    EXPECT_EQ(sub.harmonic, c.harmonic) << c.station_hz;
+    EXPECT_EQ(CarrierFormatFor({sub.hz, 0}).waveform, Waveform::kSquare) << c.station_hz;
+  }
+}
+
+// Rising zero crossings of samples [from, to): whole carrier cycles.
+int Cycles(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
+  int cycles = 0;
+  for (std::size_t n = from + 1; n < to; ++n) cycles += samples[n - 1] < 0 && samples[n] >= 0;
+  return cycles;
+}
+
+// Every code's carrier, as a sine and as its square sub-harmonic: the
+// frequency asked for, the station's reduced level during a pulse, and
+// nothing at all while the carrier is off.
+TEST(CarrierSignal, EachCodesCarrierDropsToItsReducedLevelAndToNothingWhenOff) {
+  const struct {
+    const char* what;
+    CodeCarrier carrier;
+  } cases[] = {
+      {"DCF77", kDcf77Carrier},
+      {"MSF", kMsfCarrier},
+      {"WWVB", kWwvbCarrier},
+      {"JJY", kJjyCarrier},
+      {"JJY Kyushu", {kJjyKyushuCarrierHz, kJjyCarrier.reduced_amplitude}},
+      {"DCF77 square", {15500, kDcf77Carrier.reduced_amplitude}},
+      {"WWVB square", {20000, kWwvbCarrier.reduced_amplitude}},
+      {"JJY square", {13333, kJjyCarrier.reduced_amplitude}},
+  };
+  for (const auto& c : cases) {
+    const CarrierFormat format = CarrierFormatFor(c.carrier);
+    const int per_ms = format.sample_rate / 1000;
+    CarrierSignal signal(format);
+    signal.SetLevel(200 * per_ms, CarrierLevel::kReduced);
+    signal.SetLevel(500 * per_ms, CarrierLevel::kOff);
+    signal.SetLevel(700 * per_ms, CarrierLevel::kFull);
+    const auto samples = Rendered(signal, static_cast<std::size_t>(format.sample_rate));
+    EnvelopeDetector detector(format.sample_rate);
+    detector.Feed(samples);
+
+    // 200 ms of full carrier hold a fifth of a second's cycles.
+    EXPECT_NEAR(Cycles(samples, 0, 200 * per_ms), c.carrier.frequency_hz / 5, 1) << c.what;
+    const double full = detector.LevelAt(100);
+    EXPECT_GT(full, 0.5 * kFullAmplitude * 32767) << c.what;
+    EXPECT_NEAR(detector.LevelAt(900) / full, 1.0, 0.002) << c.what;
+    for (std::size_t ms : {201, 350, 498}) {
+      EXPECT_NEAR(detector.LevelAt(ms) / full, c.carrier.reduced_amplitude, 0.002)
+          << c.what << " at " << ms << " ms";
+    }
+    for (std::size_t ms : {501, 600, 698}) {
+      EXPECT_LT(detector.LevelAt(ms), 1.0) << c.what << " at " << ms << " ms";
+    }
+  }
+}
+
 // Pulses at known samples come back from the envelope at those samples, with
 // the full carrier 1/0.15 of the reduced one, for the sine and the square.
 TEST(CarrierSignal, PulsesDropTheCarrierTo15PercentAtTheirSamples) {
   for (int hz : {77500, 15500}) {
-    const CarrierFormat format = CarrierFormatFor(hz);
+    const CarrierFormat format = Dcf77At(hz);
     const int rate = format.sample_rate;
     CarrierSignal signal(format);
     // Pulses of 100 and 200 ms, one second apart, starting off the millisecond grid.
     const std::int64_t starts[] = {rate / 2 + 37, 3 * rate / 2 + 101};
     const std::int64_t widths[] = {rate / 10, rate / 5};
     for (int i = 0; i < 2; ++i) {
-      signal.SetLevel(starts[i], false);
-      signal.SetLevel(starts[i] + widths[i], true);
+      signal.SetLevel(starts[i], CarrierLevel::kReduced);
+      signal.SetLevel(starts[i] + widths[i], CarrierLevel::kFull);
     }
     EnvelopeDetector detector(rate);
     detector.Feed(Rendered(signal, 2 * rate));
@@ -92,7 +168,7 @@ TEST(CarrierSignal, PulsesDropTheCarrierTo15PercentAtTheirSamples) {
       EXPECT_NEAR(edges[2 * i].micros, starts[i] * 1e6 / rate, slack) << hz;
       EXPECT_NEAR(edges[2 * i + 1].micros, (starts[i] + widths[i]) * 1e6 / rate, slack) << hz;
     }
-    EXPECT_NEAR(detector.High() / detector.Low(), 1 / kPulseAmplitude, 0.1 / kPulseAmplitude);
+    EXPECT_NEAR(detector.High() / detector.Low(), 1 / kReduced, 0.1 / kReduced);
     const double full_rms = kFullAmplitude * 32767 / (hz == 77500 ? std::sqrt(2.0) : 1.0);
     EXPECT_NEAR(detector.High(), full_rms, 0.01 * full_rms) << hz;
   }
@@ -101,19 +177,19 @@ TEST(CarrierSignal, PulsesDropTheCarrierTo15PercentAtTheirSamples) {
 // A square wave's magnitude is the envelope itself: it falls smoothly over
 // the ramp, through the middle at the edge's sample, without a step.
 TEST(CarrierSignal, RampsAreSmoothAndCentredOnTheEdge) {
-  const CarrierFormat format = CarrierFormatFor(15500);
+  const CarrierFormat format = Dcf77At(15500);
   CarrierSignal signal(format);
   const int ramp = signal.ramp_samples();
   EXPECT_NEAR(ramp, kRampCycles * 48000.0 / 15500, 1);
   const std::int64_t edge = 1000;
-  signal.SetLevel(edge, false);
+  signal.SetLevel(edge, CarrierLevel::kReduced);
   const auto samples = Rendered(signal, 2000);
   const double full = kFullAmplitude * 32767;
   auto level = [&](std::int64_t n) { return std::abs(samples[n]) / full; };
 
   EXPECT_NEAR(level(edge - ramp / 2 - 1), 1.0, 1e-3);
-  EXPECT_NEAR(level(edge + ramp / 2 + 1), kPulseAmplitude, 1e-3);
-  EXPECT_NEAR(level(edge), (1 + kPulseAmplitude) / 2, 1e-3);
+  EXPECT_NEAR(level(edge + ramp / 2 + 1), kReduced, 1e-3);
+  EXPECT_NEAR(level(edge), (1 + kReduced) / 2, 1e-3);
   for (std::int64_t n = edge - ramp; n < edge + ramp; ++n) {
     EXPECT_LE(level(n + 1), level(n) + 1e-4) << n;        // falls, never rises back
     EXPECT_LT(level(n) - level(n + 1), 2.0 / ramp) << n;  // no step
@@ -121,10 +197,10 @@ TEST(CarrierSignal, RampsAreSmoothAndCentredOnTheEdge) {
 }
 
 TEST(CarrierSignal, AChangeWithinARampLeavesFromWhereTheEnvelopeStands) {
-  CarrierSignal signal(CarrierFormatFor(15500));
+  CarrierSignal signal(Dcf77At(15500));
   const int ramp = signal.ramp_samples();
-  signal.SetLevel(500, false);
-  signal.SetLevel(500 + ramp / 4, true);  // back up before the fall is done
+  signal.SetLevel(500, CarrierLevel::kReduced);
+  signal.SetLevel(500 + ramp / 4, CarrierLevel::kFull);  // back up before the fall is done
   const auto samples = Rendered(signal, 1000);
   const double full = kFullAmplitude * 32767;
   for (std::size_t n = 1; n < samples.size(); ++n) {
@@ -137,12 +213,12 @@ TEST(CarrierSignal, AChangeWithinARampLeavesFromWhereTheEnvelopeStands) {
 // The stream is one signal however it is cut into renders: the phase and the
 // ramps carry over, also where a change falls on a boundary.
 TEST(CarrierSignal, RenderingInPiecesGivesTheSameStream) {
-  const CarrierFormat format = CarrierFormatFor(77500);
+  const CarrierFormat format = CarrierFormatFor(kDcf77Carrier);
   CarrierSignal whole(format);
   CarrierSignal pieces(format);
   for (CarrierSignal* s : {&whole, &pieces}) {
-    s->SetLevel(1000, false);
-    s->SetLevel(3001, true);
+    s->SetLevel(1000, CarrierLevel::kReduced);
+    s->SetLevel(3001, CarrierLevel::kFull);
   }
   const auto expected = Rendered(whole, 5000);
   std::vector<std::int16_t> got;

@@ -54,7 +54,7 @@ TEST(UniqueFd, TheOutputsCloseWhatTheyOpenedWhenTheirSetupFails) {
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"parport", [] { ParportOutput(RealSystemCalls(), "/dev/null"); }},
       {"serial", [] { SerialOutput("/dev/null"); }},
-      {"wav", [] { WavOutput("/dev/full", CarrierFormatFor(kDcf77CarrierHz), 0); }},
+      {"wav", [] { WavOutput("/dev/full", CarrierFormatFor(kDcf77Carrier), 0); }},
       {"trace",
        [] {
          FastClock clock(0);

@@ -119,6 +119,58 @@ TEST(Options, StrictValuesSayWhatIsWrong) {
   }
 }
 
+// Each code with its own carrier unless --carrier names one, and DUT1 in
+// tenths within the code's range.
+TEST(Options, TheCodeChoosesItsCarrierAndTakesDut1InItsRange) {
+  struct Case {
+    std::vector<std::string> args;
+    TimeCode code;
+    int carrier_hz, dut1_tenths;
+  };
+  const Case cases[] = {
+      {{}, TimeCode::kDcf77, 77500, 0},
+      {{"--code", "msf", "--dut1", "-0.8"}, TimeCode::kMsf, 60000, -8},
+      {{"--dut1", "+0.80", "--code=msf"}, TimeCode::kMsf, 60000, 8},
+      {{"--code", "wwvb", "--dut1", "0.9"}, TimeCode::kWwvb, 60000, 9},
+      {{"--code", "wwvb", "--dut1", "-0.3"}, TimeCode::kWwvb, 60000, -3},
+      {{"--code", "wwvb", "--dut1", "0"}, TimeCode::kWwvb, 60000, 0},
+      {{"--code", "jjy"}, TimeCode::kJjy, 40000, 0},
+      {{"--code", "jjy", "--output", "wav:k.wav", "--carrier", "60000"}, TimeCode::kJjy, 60000, 0},
+      {{"--carrier", "13333", "--code", "jjy", "--output", "audio"}, TimeCode::kJjy, 13333, 0},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions p = Parse(c.args);
+    const std::string what = c.args.empty() ? "defaults" : c.args[0] + " " + c.args[1];
+    EXPECT_EQ(p.error, "") << what;
+    EXPECT_EQ(p.options.code, c.code) << what;
+    EXPECT_EQ(p.options.carrier_hz, c.carrier_hz) << what;
+    EXPECT_EQ(p.options.dut1_tenths, c.dut1_tenths) << what;
+  }
+}
+
+TEST(Options, ACodeOrDut1ThatCannotBeSentIsOneLineSayingWhy) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--code", "hbg"}, "unknown code 'hbg' (dcf77, msf, wwvb, jjy)"},
+      {{"--code", "MSF"}, "unknown code 'MSF'"},
+      {{"--dut1", "0.1"}, "--dut1 needs --code msf or wwvb; dcf77 sends no DUT1"},
+      {{"--code", "jjy", "--dut1", "0"}, "--dut1 needs --code msf or wwvb; jjy sends no DUT1"},
+      {{"--code", "msf", "--dut1", "0.9"}, "--dut1 is out of range for msf: -0.8 to 0.8"},
+      {{"--code", "msf", "--dut1", "-0.9"}, "--dut1 is out of range for msf: -0.8 to 0.8"},
+      {{"--code", "wwvb", "--dut1", "1.0"}, "--dut1 '1.0' is not a number of seconds in steps"},
+      {{"--code", "wwvb", "--dut1", "0.15"}, "--dut1 '0.15' is not a number of seconds in steps"},
+      {{"--code", "wwvb", "--dut1", "0,1"}, "--dut1 '0,1' is not a number"},
+      {{"--code", "wwvb", "--dut1", ""}, "--dut1 '' is not a number"},
+      {{"--code", "wwvb", "--dut1", "1."}, "--dut1 '1.' is not a number"},
+      {{"--code", "wwvb", "--dut1", "--0.1"}, "--dut1 '--0.1' is not a number"},
+      {{"--code", "msf", "--frame", "standard"}, "--frame needs --code dcf77"},
+  };
+  for (const auto& [args, message] : cases) {
+    const ParsedOptions p = Parse(args);
+    EXPECT_NE(p.error.find(message), std::string::npos) << p.error;
+    EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+  }
+}
+
 TEST(Options, ImpairmentsInTheirOrderWithTheSeed) {
   const ParsedOptions p = Parse({"--impair", "flip:30@2", "--output", "wav:x.wav", "--impair",
                                  "noise:20", "--seed", "18446744073709551615"});
@@ -150,8 +202,9 @@ TEST(Options, ImpairmentsTheOutputOrTheCodeCannotCarryAreRefused) {
 
 TEST(Options, HelpListsEveryOption) {
   for (const char* name :
-       {"--output", "--device", "--trace", "--frame", "--start", "--offset", "--fast", "--minutes",
-        "--no-screen", "--realtime", "--leap-seconds", "--leap-second", "--help", "--version"}) {
+       {"--code", "--dut1", "--output", "--device", "--trace", "--frame", "--start", "--offset",
+        "--fast", "--minutes", "--no-screen", "--realtime", "--leap-seconds", "--leap-second",
+        "--help", "--version"}) {
     EXPECT_NE(HelpText().find(name), std::string::npos) << name;
   }
 }

@@ -18,10 +18,10 @@ double NoisePower(double snr_db) { return std::pow(10.0, -snr_db / 10); }
 
 // Two seconds of the 77.5 kHz carrier at 192 kHz with a 200 ms pulse.
 std::vector<std::int16_t> Carrier() {
-  const CarrierFormat format = CarrierFormatFor(kDcf77CarrierHz);
+  const CarrierFormat format = CarrierFormatFor(kDcf77Carrier);
   CarrierSignal signal(format);
-  signal.SetLevel(format.sample_rate / 2, false);
-  signal.SetLevel(format.sample_rate * 7 / 10, true);
+  signal.SetLevel(format.sample_rate / 2, CarrierLevel::kReduced);
+  signal.SetLevel(format.sample_rate * 7 / 10, CarrierLevel::kFull);
   std::vector<std::int16_t> samples(2 * format.sample_rate);
   signal.Render(samples);
   return samples;
@@ -35,7 +35,7 @@ TEST(SoundFaults, AddsNoiseAtTheRatioAskedWithoutClipping) {
     faults.Add({0, 2'000'000, NoisePower(snr), 0});
     std::vector<std::int16_t> samples = clean;
     faults.Apply(samples, 0);
-    testing::SnrMeter meter(192000, kDcf77CarrierHz);
+    testing::SnrMeter meter(192000, kDcf77Carrier.frequency_hz);
     meter.Feed(samples);
     EXPECT_NEAR(meter.SnrDb(), snr, 0.3);
     int clipped = 0;

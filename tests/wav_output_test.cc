@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "carrier_envelope.h"
+#include "encoder/jjy_encoder.h"
 #include "impair/sound_faults.h"
 #include "sim_helpers.h"
 #include "tests/support/frame_decode.h"
@@ -62,7 +63,7 @@ TEST(WavOutput, TwoMinutesOfARunCarryTheirFramesWithEdgesAtTheWritesTimes) {
   TempFile file("run.wav");
   SimulatedMachine machine({2024, 12, 21, 17, 21, 59});
   const std::int64_t origin = machine.now();
-  auto wav = std::make_unique<WavOutput>(file.path, CarrierFormatFor(kDcf77CarrierHz), origin);
+  auto wav = std::make_unique<WavOutput>(file.path, CarrierFormatFor(kDcf77Carrier), origin);
   int valid_after_write = 0;
   machine.OnPortWrite([&](const SimulatedMachine::PortEvent& e) {
     wav->Write(e.address, e.value, e.micros);
@@ -89,8 +90,8 @@ TEST(WavOutput, TwoMinutesOfARunCarryTheirFramesWithEdgesAtTheWritesTimes) {
   }
   EXPECT_LT(worst, 1000.0);
   RecordProperty("worst_edge_error_us", std::to_string(worst));
-  EXPECT_NEAR(read.detector.High() / read.detector.Low(), 1 / kPulseAmplitude,
-              0.1 / kPulseAmplitude);
+  constexpr double kReduced = kDcf77Carrier.reduced_amplitude;
+  EXPECT_NEAR(read.detector.High() / read.detector.Low(), 1 / kReduced, 0.1 / kReduced);
 
   for (int m = 0; m < 2; ++m) {
     MinuteFrame frame{};
@@ -106,6 +107,26 @@ TEST(WavOutput, TwoMinutesOfARunCarryTheirFramesWithEdgesAtTheWritesTimes) {
   }
 }
 
+// The port byte's three levels reach the file at a code's own carrier: 0 the
+// station's reduced level, kCarrierOffLevel nothing, 3 the full carrier.
+TEST(WavOutput, EachPortLevelGivesItsCarrierLevelAtTheCodesCarrier) {
+  TempFile file("levels.wav");
+  {
+    WavOutput wav(file.path, CarrierFormatFor(kJjyCarrier), 0);
+    wav.Write(0x378, kPulseLevel, kSecond / 5);
+    wav.Write(0x378, kCarrierOffLevel, kSecond / 2);
+    wav.Write(0x378, kIdleLevel, 7 * kSecond / 10);
+  }
+  WavFile read = ReadWav(file.path);
+  ASSERT_EQ(read.problem, "");
+  EXPECT_EQ(read.rate, 192000);
+  const double full = read.detector.LevelAt(100);
+  EXPECT_NEAR(full, kFullAmplitude * 32767 / std::sqrt(2.0), 0.01 * full);
+  EXPECT_NEAR(read.detector.LevelAt(350) / full, kJjyCarrier.reduced_amplitude, 0.002);
+  EXPECT_EQ(read.detector.LevelAt(600), 0);
+  EXPECT_NEAR(read.detector.LevelAt(800) / full, 1.0, 0.002);
+}
+
 // Noise in ten seconds of the program's clock: the file carries it there,
 // at its ratio, and nowhere else.
 TEST(WavOutput, ASampleFilterChangesTheSamplesOnTheProgramClock) {
@@ -116,13 +137,13 @@ TEST(WavOutput, ASampleFilterChangesTheSamplesOnTheProgramClock) {
   SoundFaults noise(192000, {peak, peak / std::sqrt(2.0)}, 0.01, 1);
   noise.Add({origin + 10 * kSecond, origin + 20 * kSecond, 0.01, 0});
   auto wav =
-      std::make_unique<WavOutput>(file.path, CarrierFormatFor(kDcf77CarrierHz), origin, &noise);
+      std::make_unique<WavOutput>(file.path, CarrierFormatFor(kDcf77Carrier), origin, &noise);
   machine.OnPortWrite(
       [&](const SimulatedMachine::PortEvent& e) { wav->Write(e.address, e.value, e.micros); });
   machine.RunUntil(origin + 25 * kSecond);
   wav.reset();
   auto snr_of_seconds = [&](int from, int to) {
-    testing::SnrMeter meter(192000, kDcf77CarrierHz);
+    testing::SnrMeter meter(192000, kDcf77Carrier.frequency_hz);
     meter.Feed(testing::WavSamples(file.path, from * 192000, (to - from) * 192000));
     return meter.SnrDb();
   };
@@ -137,7 +158,7 @@ TEST(WavOutput, ASampleFilterChangesTheSamplesOnTheProgramClock) {
 TEST(WavOutput, AClockSteppedBackContinuesFromTheLastEdge) {
   TempFile file("back.wav");
   {
-    WavOutput wav(file.path, CarrierFormatFor(kDcf77CarrierHz), 0);
+    WavOutput wav(file.path, CarrierFormatFor(kDcf77Carrier), 0);
     wav.Write(0x378, 0, 10 * kSecond);
     wav.Write(0x378, 3, 5 * kSecond);
     wav.Write(0x378, 0, 6 * kSecond);
@@ -162,7 +183,7 @@ TEST(WavOutput, AFileThatCannotBeWrittenIsOneLineNamingItAndTheReason) {
   };
   for (const Case& c : cases) {
     try {
-      WavOutput wav(c.path, CarrierFormatFor(kDcf77CarrierHz), 0);
+      WavOutput wav(c.path, CarrierFormatFor(kDcf77Carrier), 0);
       ADD_FAILURE() << c.path << " opened";
     } catch (const std::runtime_error& e) {
       const std::string message = e.what();
@@ -175,7 +196,8 @@ TEST(WavOutput, AFileThatCannotBeWrittenIsOneLineNamingItAndTheReason) {
 TEST(WavOutput, AFullFileStopsWithAnErrorAndStaysValid) {
   TempFile file("full.wav");
   {
-    WavOutput wav(file.path, CarrierFormatFor(15500), 0, nullptr, 1000);
+    WavOutput wav(file.path, CarrierFormatFor({15500, kDcf77Carrier.reduced_amplitude}), 0, nullptr,
+                  1000);
     wav.Write(0x378, 0, 1000);  // 48 samples: fits
     try {
       wav.Write(0x378, 3, kSecond);

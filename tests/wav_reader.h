@@ -23,6 +23,7 @@ struct WavFile {
   std::string problem;  // empty when the header is right
   int rate = 0;
   std::uint32_t data_bytes = 0;
+  int first_second_cycles = 0;  // rising zero crossings in the first second: its frequency
   EnvelopeDetector detector{1000};
 };
 
@@ -55,11 +56,15 @@ inline WavFile ReadWav(const std::string& path) {
   wav.detector = EnvelopeDetector(wav.rate);
   std::vector<std::int16_t> chunk(1 << 16);
   std::vector<unsigned char> bytes(chunk.size() * 2);
+  std::int64_t read = 0;
+  std::int16_t last = 0;
   while (in) {
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const std::size_t samples = static_cast<std::size_t>(in.gcount()) / 2;
     for (std::size_t i = 0; i < samples; ++i) {
       chunk[i] = static_cast<std::int16_t>(LittleEndian(&bytes[2 * i], 2));
+      if (read++ < wav.rate && last < 0 && chunk[i] >= 0) ++wav.first_second_cycles;
+      last = chunk[i];
     }
     wav.detector.Feed(std::span(chunk.data(), samples));
   }

@@ -8,6 +8,7 @@
 
 #include "control/program.h"
 #include "control/transmitter.h"
+#include "encoder/code_encoder.h"
 #include "machine/command_word.h"
 #include "machine/linux/signals.h"
 #include "machine/local_time.h"
@@ -43,7 +44,11 @@ LinuxMachine::LinuxMachine(ProgramClock& clock, Console& console, PortOutput& po
 
 int LinuxMachine::Run() {
   try {
-    RunProgram(*this, settings_.frame_kind, settings_.minute_filter);
+    if (settings_.code == TimeCode::kDcf77) {
+      RunProgram(*this, settings_.frame_kind, settings_.minute_filter);
+    }
+    CodeEncoder encoder(*this, settings_.code);
+    RunProgram(*this, encoder, TraitsOf(settings_.code).label, settings_.minute_filter);
   } catch (const ProgramEnded& ended) {
     return ended.exit_status;
   }
@@ -86,12 +91,25 @@ TimeString LinuxMachine::TimeText() { return local_.TimeText(RoundedNow()); }
 float LinuxMachine::SecondsCounter() {
   const std::int64_t now = clock_.NowMicros();
   ReadingHoldsUntil(NextHundredth(now));
-  return local_.SecondsCounter(timeline_.Civil(now));
+  const CivilMoment moment = timeline_.Civil(now);
+  const float counter = local_.SecondsCounter(moment);
+  // The second half of the leap second already belongs to the next second
+  // of the texts, which counts on from the second before: back by one, so
+  // that a pulse begun at the half (WWVB's marker, MSF's mark) is timed on.
+  const bool texts_past_leap =
+      moment.leap_second && !timeline_.Civil(RoundedSecond(now) * kMicrosPerSecond).leap_second;
+  return texts_past_leap ? counter - 1 : counter;
 }
 
 LocalZone LinuxMachine::ZoneAt(std::int16_t minutes_ahead) {
   // The minute of the rounded second, no sooner.
   return local_.ZoneOfMinute(RoundedNow().posix_micros, minutes_ahead);
+}
+
+std::int8_t LinuxMachine::Dut1Tenths() {
+  // Counted on the rounded second, as the clock texts are.
+  const int passed = timeline_.PassedBy(RoundedSecond(clock_.NowMicros()) * kMicrosPerSecond);
+  return static_cast<std::int8_t>(std::clamp(settings_.dut1_tenths + 10 * passed, -9, 9));
 }
 
 LeapSecondAhead LinuxMachine::NextLeapSecond() {

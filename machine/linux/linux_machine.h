@@ -10,6 +10,7 @@
 
 #include "control/minute_filter.h"
 #include "encoder/frame_layout.h"
+#include "encoder/time_code.h"
 #include "machine/leap_timeline.h"
 #include "machine/linux/console.h"
 #include "machine/linux/local_clock.h"
@@ -33,6 +34,9 @@ struct RunSettings {
   // clock counts every second that passes; those it reads in a leap second
   // are named 23:59:60.
   std::vector<std::int64_t> leap_seconds;
+  TimeCode code = TimeCode::kDcf77;
+  // UT1 - UTC at the start, in tenths of a second, within the code's range.
+  std::int8_t dut1_tenths = 0;
   // Each minute passes it between the encoder and the minute cycle; not owned.
   MinuteFilter* minute_filter = nullptr;
 };
@@ -55,7 +59,8 @@ class LinuxMachine final : public ScreenModelServices {
   float SecondsCounter() override;
   LocalZone ZoneAt(std::int16_t minutes_ahead) override;
   LeapSecondAhead NextLeapSecond() override;
-  std::int8_t Dut1Tenths() override { return 0; }
+  // --dut1, and a second more for each leap second the run has passed.
+  std::int8_t Dut1Tenths() override;
   // Draws the screen if it changed, then waits for a key until the clock's
   // next hundredth: nothing the core looks at changes sooner. On a clock
   // that jumps, until the first moment at which a reading taken since the

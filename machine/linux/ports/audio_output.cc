@@ -48,7 +48,7 @@ void AudioOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t micros) 
     throw SystemError(-error, "sound device " + stream_.pcm(), "",
                       stream_.device().ErrorText(error));
   }
-  stream_.Queue((value & 1) != 0, micros);
+  stream_.Queue(CarrierLevelOf(value), micros);
 }
 
 }  // namespace minutemark

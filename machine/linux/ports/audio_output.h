@@ -1,4 +1,5 @@
-// The port byte's D0 as DCF77 amplitude marks on a sound card's carrier. A
+// The port byte's level (CarrierLevelOf) as a time code's amplitude marks on
+// a sound card's carrier. A
 // feeder thread keeps the device's small buffer full; each edge is placed
 // a fixed lead after the frame the card was playing at its write (see
 // AudioTimeline), so the signal keeps the program's timing whatever the

@@ -45,9 +45,10 @@ AudioStream::AudioStream(std::unique_ptr<AudioDevice> device, const std::string&
     error = 0;
   }
   if (error < 0) {
+    const std::string square = std::to_string(SquareSubHarmonic(format.carrier_hz).hz);
     FailOpen(error, "it cannot play " + std::to_string(rate) +
                         " Hz, 16 bit, unresampled; name a device that can (aplay -L)" +
-                        (rate > 48000 ? ", or use --carrier 15500 for 48000 Hz" : ""));
+                        (rate > 48000 ? ", or use --carrier " + square + " for 48000 Hz" : ""));
   }
   error = device_->Sizes(buffer_, period_);
   if (error < 0 || period_ <= 0 || buffer_ < period_) {
@@ -64,10 +65,10 @@ void AudioStream::FailOpen(int error, const std::string& what_to_do) {
   throw SystemError(-error, "sound device " + pcm_, what_to_do, device_->ErrorText(error));
 }
 
-void AudioStream::Queue(bool high, std::int64_t micros) {
+void AudioStream::Queue(CarrierLevel level, std::int64_t micros) {
   const std::int64_t now = steady_();
   std::lock_guard<std::mutex> lock(mutex_);
-  queued_.push_back({high, micros, now});
+  queued_.push_back({level, micros, now});
 }
 
 int AudioStream::Recovered(long error) {
@@ -116,7 +117,7 @@ void AudioStream::PlaceEdges() {
     std::int64_t first_free = signal_.next_sample() + signal_.ramp_samples() / 2;
     if (first_free < last_edge_) first_free = last_edge_;
     last_edge_ = timeline_.FrameFor(edge.micros, playing, first_free);
-    signal_.SetLevel(last_edge_, edge.high);
+    signal_.SetLevel(last_edge_, edge.level);
     if (filter_) filter_->Anchor(last_edge_, edge.micros);
   }
 }

@@ -35,8 +35,8 @@ class AudioStream {
               const CarrierFormat& format, SteadyClock steady = SteadyMicros,
               SampleFilter* filter = nullptr);
 
-  // From any thread: D0 of the port byte written at program time `micros`.
-  void Queue(bool high, std::int64_t micros);
+  // From any thread: the carrier's level from program time `micros` on.
+  void Queue(CarrierLevel level, std::int64_t micros);
 
   // One turn: waits (at most kAudioWaitMillis) for room, places the queued
   // edges and writes a period of the carrier. Returns 0, or the negative
@@ -51,7 +51,7 @@ class AudioStream {
 
  private:
   struct Edge {
-    bool high;
+    CarrierLevel level;
     std::int64_t micros;  // program clock
     std::int64_t steady;  // when Queue was called
   };

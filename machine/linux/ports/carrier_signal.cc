@@ -6,9 +6,16 @@
 
 namespace minutemark {
 
-CarrierFormat CarrierFormatFor(int carrier_hz) {
-  if (carrier_hz < kSquareBelowHz) return {carrier_hz, 48000, Waveform::kSquare};
-  return {carrier_hz, 192000, Waveform::kSine};
+CarrierFormat CarrierFormatFor(const CodeCarrier& carrier) {
+  const int hz = carrier.frequency_hz;
+  if (hz <= kSquareUpToHz) return {hz, 48000, Waveform::kSquare, carrier.reduced_amplitude};
+  return {hz, 192000, Waveform::kSine, carrier.reduced_amplitude};
+}
+
+SubHarmonic SquareSubHarmonic(int station_hz) {
+  int harmonic = 1;
+  while ((station_hz + harmonic / 2) / harmonic > kSquareUpToHz) harmonic += 2;
+  return {(station_hz + harmonic / 2) / harmonic, harmonic};
 }
 
 CarrierSignal::CarrierSignal(const CarrierFormat& format)
@@ -16,8 +23,11 @@ CarrierSignal::CarrierSignal(const CarrierFormat& format)
       ramp_(std::max(2, static_cast<int>(std::lround(static_cast<double>(kRampCycles) *
                                                      format.sample_rate / format.carrier_hz)))) {}
 
-void CarrierSignal::SetLevel(std::int64_t at, bool high) {
-  queued_.push_back({at, high ? 1.0 : kPulseAmplitude});
+void CarrierSignal::SetLevel(std::int64_t at, CarrierLevel level) {
+  const double target = level == CarrierLevel::kFull      ? 1.0
+                        : level == CarrierLevel::kReduced ? format_.reduced_amplitude
+                                                          : 0.0;
+  queued_.push_back({at, target});
 }
 
 double CarrierSignal::Envelope(std::int64_t n) const {

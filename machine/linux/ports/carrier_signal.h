@@ -1,36 +1,50 @@
-// The DCF77 amplitude marks on an audio carrier: full amplitude while D0 is
-// high, 15 % of it during a pulse (D0 low), with a raised-cosine ramp of a few
-// carrier cycles at each change so that the switching does not click. Shared
-// by the sound-card and the WAV outputs; knows samples only, not time.
+// A time code's amplitude marks on an audio carrier: full amplitude at the
+// idle level, the code's reduced amplitude during a pulse, none while the
+// carrier is off, with a raised-cosine ramp of a few carrier cycles at each
+// change so that the switching does not click. Shared by the sound-card and
+// the WAV outputs; knows samples only, not time.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <span>
 
+#include "encoder/code_carrier.h"
 #include "machine/local_time.h"
+#include "machine/port_levels.h"
 
 namespace minutemark {
 
 enum class Waveform { kSine, kSquare };
 
-// How a carrier frequency is played. A carrier above the band of a 48 kHz
-// sound card is a sine at 192 kHz (77.5 kHz itself). One inside it is a square
-// wave at 48 kHz: the receiver then hears an odd harmonic of it (the fifth of
-// 15.5 kHz is 77.5 kHz), made by the card's output stage and the wiring.
+// How a carrier is played. One above the band of a 48 kHz sound card is a
+// sine at 192 kHz (77.5, 60 or 40 kHz itself). One inside it is a square
+// wave at 48 kHz: the receiver then hears an odd harmonic of it (the fifth
+// of 15.5 kHz is 77.5 kHz), made by the card's output stage and the wiring.
 struct CarrierFormat {
   int carrier_hz;   // [kLowestCarrierHz, kHighestCarrierHz]
   int sample_rate;  // 48000 or 192000
   Waveform waveform;
+  double reduced_amplitude;  // [0, 1] of the full amplitude during a pulse
 };
 
 constexpr int kLowestCarrierHz = 1000;
 constexpr int kHighestCarrierHz = 86400;  // 0.45 of the 192 kHz rate, clear of its Nyquist
-constexpr int kSquareBelowHz = 20000;     // carriers below this are square waves at 48 kHz
-constexpr int kDcf77CarrierHz = 77500;
+constexpr int kSquareUpToHz = 20000;      // carriers up to this are square waves at 48 kHz
 
-// Only for carriers in [kLowestCarrierHz, kHighestCarrierHz].
-CarrierFormat CarrierFormatFor(int carrier_hz);
+// Only for carriers in [kLowestCarrierHz, kHighestCarrierHz]; the code's
+// reduced amplitude comes along.
+CarrierFormat CarrierFormatFor(const CodeCarrier& carrier);
+
+// The square wave a 48 kHz card plays for a station's carrier: the lowest
+// odd harmonic that brings the station's frequency down to kSquareUpToHz,
+// and that fraction of it to the nearest hertz. 77500 gives 15500 (5th),
+// 60000 gives 20000 (3rd), 40000 gives 13333 (3rd, 39999 Hz).
+struct SubHarmonic {
+  int hz;
+  int harmonic;  // odd, 1 when the station's carrier fits as it is
+};
+SubHarmonic SquareSubHarmonic(int station_hz);
 
 // The sample nearest to `micros` after sample 0 at `rate` samples a second,
 // halves up, so that a time and the same time a second later are always
@@ -42,18 +56,17 @@ constexpr std::int64_t SamplesOf(std::int64_t micros, int rate) {
   return seconds * rate + (rest * rate + 500'000) / 1'000'000;
 }
 
-constexpr double kFullAmplitude = 0.9;    // of 16-bit full scale, some headroom
-constexpr double kPulseAmplitude = 0.15;  // of the full amplitude, as DCF77 itself
-constexpr int kRampCycles = 4;            // carrier cycles per change of amplitude
+constexpr double kFullAmplitude = 0.9;  // of 16-bit full scale, some headroom
+constexpr int kRampCycles = 4;          // carrier cycles per change of amplitude
 
 class CarrierSignal {
  public:
   explicit CarrierSignal(const CarrierFormat& format);
 
-  // The amplitude is full (high) or reduced from sample `at` on; the ramp is
+  // The amplitude is full, reduced or none from sample `at` on; the ramp is
   // centred on it. Changes come in the order of `at`; one whose ramp would
   // start before the next sample to render starts its ramp there.
-  void SetLevel(std::int64_t at, bool high);
+  void SetLevel(std::int64_t at, CarrierLevel level);
 
   // The next samples of the stream, mono.
   void Render(std::span<std::int16_t> out);
@@ -65,7 +78,7 @@ class CarrierSignal {
  private:
   struct Change {
     std::int64_t at;
-    double level;  // the envelope's target, 1 or kPulseAmplitude
+    double level;  // the envelope's target: 1, the reduced amplitude or 0
   };
   double Envelope(std::int64_t n) const;
   double Wave(std::int64_t n) const;

@@ -118,7 +118,7 @@ OfferedOutput OfferedPcm(DeviceSurvey& survey, const PlaybackPcm& pcm) {
   // resampling off, as the output asks, the rates are the card's own.
   const std::string name = "plughw:" + std::to_string(pcm.card) + "," + std::to_string(pcm.device);
   OfferedOutput offered{"audio", name + " \"" + pcm.name + "\"", "", ""};
-  const unsigned sine_rate = CarrierFormatFor(kDcf77CarrierHz).sample_rate;
+  const unsigned sine_rate = CarrierFormatFor(kDcf77Carrier).sample_rate;
   const RateCheck sine = CheckRate(survey, name, sine_rate);
   if (!sine.problem.empty()) {
     offered.problem = sine.problem;
@@ -126,11 +126,12 @@ OfferedOutput OfferedPcm(DeviceSurvey& survey, const PlaybackPcm& pcm) {
     offered.what += ", plays " + std::to_string(sine_rate / 1000) + " kHz";
     offered.options = "--output audio:" + name;
   } else {
-    constexpr int kSquareCarrierHz = 15500;  // its fifth harmonic is DCF77's carrier
-    const unsigned square_rate = CarrierFormatFor(kSquareCarrierHz).sample_rate;
+    const int square_hz = SquareSubHarmonic(kDcf77Carrier.frequency_hz).hz;  // 15500
+    const unsigned square_rate =
+        CarrierFormatFor({square_hz, kDcf77Carrier.reduced_amplitude}).sample_rate;
     if (CheckRate(survey, name, square_rate).plays) {
       offered.what += ", up to " + std::to_string(square_rate / 1000) + " kHz";
-      offered.options = "--output audio:" + name + " --carrier " + std::to_string(kSquareCarrierHz);
+      offered.options = "--output audio:" + name + " --carrier " + std::to_string(square_hz);
     } else {
       offered.problem = "plays neither " + std::to_string(sine_rate / 1000) + " nor " +
                         std::to_string(square_rate / 1000) + " kHz";

@@ -83,7 +83,7 @@ void WavOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t micros) {
   // Samples before this edge's ramp are final; the ramp itself is rendered
   // with the next write or at close.
   RenderUntil(at - signal_.ramp_samples() / 2);
-  signal_.SetLevel(at, (value & 1) != 0);
+  signal_.SetLevel(at, CarrierLevelOf(value));
   last_edge_ = at;
   WriteSizes();
 }

@@ -31,7 +31,8 @@ class WavOutput final : public PortOutput {
   WavOutput(const WavOutput&) = delete;
   WavOutput& operator=(const WavOutput&) = delete;
 
-  // Renders the carrier up to the edge at `micros` (D0 of `value`). The file
+  // Renders the carrier up to the edge at `micros` (the level of `value`,
+  // see CarrierLevelOf). The file
   // is a complete WAV after every call. A clock that went back puts the edge
   // right after the last one, since the file cannot go back.
   void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override;

@@ -1,0 +1,344 @@
+// The real binary, in fast runs of a few whole minutes per code: every edge
+// of its trace read back and laid against the minutes the code's encoder
+// builds for the facts of the tz database, the first minute read back
+// symbol by symbol as the reference frames write it, the log line per
+// minute, and the WAV of each code at its own carrier.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "encoder/jjy_encoder.h"
+#include "encoder/msf_encoder.h"
+#include "encoder/wwvb_encoder.h"
+#include "tests/scoped_zone.h"
+#include "tests/support/code_facts_at.h"
+#include "tests/support/jjy_decode.h"
+#include "tests/support/msf_decode.h"
+#include "tests/support/timeline.h"
+#include "tests/support/vcd_levels.h"
+#include "tests/support/wwvb_decode.h"
+#include "tests/temp_dir.h"
+#include "tests/wav_reader.h"
+
+namespace minutemark {
+namespace {
+
+using testing::LevelChange;
+using testing::TracedLevel;
+
+struct BinaryRun {
+  int status = -1;
+  std::vector<std::string> log;  // stdout, line by line
+};
+
+// The binary with `args` in zone `zone`, no screen, standard output captured.
+BinaryRun RunBinary(const std::string& zone, const std::string& args) {
+  const std::string command =
+      "TZ='" + zone + "' '" MINUTEMARK_BINARY "' --no-screen " + args + " </dev/null 2>/dev/null";
+  BinaryRun run;
+  FILE* out = popen(command.c_str(), "r");
+  if (out == nullptr) return run;
+  char line[512];
+  while (std::fgets(line, sizeof line, out) != nullptr) {
+    std::string text = line;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    run.log.push_back(text);
+  }
+  const int status = pclose(out);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+enum class Code { kDcf77, kMsf, kWwvb, kJjy };
+
+MinuteShape Encode(Code code, const CodeFacts& facts) {
+  switch (code) {
+    case Code::kMsf:
+      return EncodeMsfMinute(facts);
+    case Code::kWwvb:
+      return EncodeWwvbMinute(facts);
+    default:
+      return EncodeJjyMinute(facts);
+  }
+}
+
+// The symbol a receiver reads from a second, as each code's decoder does.
+char SymbolOf(Code code, const SecondShape& second) {
+  switch (code) {
+    case Code::kDcf77:
+      if (second.count == 0) return '-';
+      return ReducedOnce(second, 0, 100) ? '0' : ReducedOnce(second, 0, 200) ? '1' : '?';
+    case Code::kMsf:
+      return MsfSymbol(second);
+    case Code::kWwvb:
+      return WwvbSymbol(second);
+    case Code::kJjy:
+      return JjySymbol(second);
+  }
+  return '?';
+}
+
+std::string SymbolsOf(Code code, const MinuteShape& minute) {
+  std::string symbols;
+  for (int s = 0; s < minute.length; ++s) symbols += SymbolOf(code, minute.seconds[s]);
+  return symbols;
+}
+
+// An edge a tick of the program's clock late, or a step of its
+// single-precision counter early, is sent as it should be.
+constexpr std::int64_t kEdgeSlack = 12'000;  // us
+constexpr int kGrainMs = 10;
+
+struct CodeRun {
+  const char* what;
+  Code code;
+  const char* args;  // --code and its options
+  const char* zone;
+  const char* first_utc;  // the first minute sent, UTC
+  int minutes;
+  int dut1_tenths;
+  std::optional<LeapSecondAt> leap;
+  const char* first_symbols;  // of the first minute, from the reference frames; "" none
+};
+
+const CodeRun kRuns[] = {
+    {"DCF77 12:33 CEST naming 12:34",
+     Code::kDcf77,
+     "--frame standard",
+     "Europe/Berlin",
+     "2026-07-01 10:33",
+     2,
+     0,
+     {},
+     "0000000000 0000000100 1001011010 1001001000 0011011100 011001001-"},
+    {"MSF 12:33 BST naming 12:34, DUT1 +0.1",
+     Code::kMsf,
+     "--code msf --dut1 0.1",
+     "Europe/London",
+     "2026-07-01 11:33",
+     2,
+     1,
+     {},
+     "M200000000 0000000001 0011000111 0000010110 1001001101 0001133130"},
+    {"MSF into summer time",
+     Code::kMsf,
+     "--code msf --dut1 -0.3",
+     "Europe/London",
+     "2026-03-29 00:58",
+     3,
+     -3,
+     {},
+     ""},
+    {"MSF leap minute, DUT1 -0.4", Code::kMsf, "--code msf --dut1 -0.4", "Europe/London",
+     "2016-12-31 23:59", 2, -4, LeapSecondAt{2016, 12, 1},
+     "M000000002 2220000000 0101110000 1000001000 0000000000 0000133331 0"},
+    {"WWVB 12:34 UTC, DUT1 +0.1",
+     Code::kWwvb,
+     "--code wwvb --dut1 0.1",
+     "America/Denver",
+     "2026-07-01 12:34",
+     2,
+     1,
+     {},
+     "2011001002 0001000102 0001010002 0010001012 0001000102 0110000112"},
+    {"WWVB leap minute, DUT1 -0.4", Code::kWwvb, "--code wwvb --dut1 -0.4", "America/Denver",
+     "2016-12-31 23:59", 2, -4, LeapSecondAt{2016, 12, 1},
+     "2101010012 0010000112 0011001102 0110000102 0100000012 0110011002 2"},
+    {"JJY 21:34 JST",
+     Code::kJjy,
+     "--code jjy",
+     "Asia/Tokyo",
+     "2026-07-01 12:34",
+     2,
+     0,
+     {},
+     "M01100100M 001000001M 000101000M 001000010M 000100110M 011000000M"},
+    {"JJY call sign at 21:45 JST",
+     Code::kJjy,
+     "--code jjy",
+     "Asia/Tokyo",
+     "2026-07-01 12:45",
+     2,
+     0,
+     {},
+     "M10000101M 001000001M 000101000M 001000010M CCCCCCCCCM 000000000M"},
+    {"JJY leap minute 08:59 JST", Code::kJjy, "--code jjy", "Asia/Tokyo", "2016-12-31 23:59", 2, 0,
+     LeapSecondAt{2016, 12, 1},
+     "M10101001M 000001000M 000000000M 000100100M 000010111M 0001100000 M"},
+};
+
+// For gtest's messages: the run's description, not its bytes.
+void PrintTo(const CodeRun& run, std::ostream* out) { *out << run.what; }
+
+// "2026-07-01 12:33:50" in the zone TZ names: ten seconds before `utc`.
+std::string LocalStart(std::time_t utc) {
+  const std::time_t start = utc - 10;
+  struct tm tm {};
+  localtime_r(&start, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+  return text;
+}
+
+// The minutes the run should send, and where the first begins on the
+// program's clock: half a second before the clock names its second 0.
+struct Expected {
+  std::vector<MinuteShape> minutes;
+  std::int64_t start_micros;
+};
+
+Expected ExpectedOf(const CodeRun& r) {
+  testing::ScopedZone zone(r.zone);
+  Expected e;
+  const std::time_t first = UtcSeconds(r.first_utc);
+  e.start_micros = first * 1'000'000LL - 500'000;
+  for (int m = 0; m < r.minutes; ++m) {
+    // UT1 runs on through a leap second: DUT1 a second up after it.
+    const std::time_t utc = first + 60 * m;
+    const bool after_leap = r.leap && utc >= UtcSeconds(r.leap->year + r.leap->month / 12,
+                                                        r.leap->month % 12 + 1, 1, 0, 0);
+    const CodeFacts facts = FactsAt(utc, r.leap, r.dut1_tenths + (after_leap ? 10 : 0));
+    e.minutes.push_back(r.code == Code::kDcf77 ? MinuteShape{} : Encode(r.code, facts));
+  }
+  return e;
+}
+
+class CodeTrace : public ::testing::TestWithParam<CodeRun> {};
+
+TEST_P(CodeTrace, EveryEdgeOfTheTraceIsTheEncodersAndTheFirstMinuteTheReferences) {
+  const CodeRun& r = GetParam();
+  TempDir dir;
+  const std::string trace = dir.path() + "/run.vcd";
+  std::string start;
+  {
+    testing::ScopedZone zone(r.zone);
+    start = LocalStart(UtcSeconds(r.first_utc));
+  }
+  const BinaryRun run = RunBinary(r.zone, std::string(r.args) + " --output none --fast --start '" +
+                                              start + "' --minutes " + std::to_string(r.minutes) +
+                                              " --trace '" + trace + "'");
+  ASSERT_EQ(run.status, 0) << r.what;
+  const testing::TracedRun traced = testing::ReadTraceLevels(trace);
+  ASSERT_EQ(traced.problem, "") << r.what;
+  const Expected e = ExpectedOf(r);
+
+  // The first minute as a receiver reads it, against the reference frame.
+  if (*r.first_symbols != '\0') {
+    const int length = static_cast<int>(Ungrouped(r.first_symbols).size());
+    const MinuteShape read = testing::ShapeFrom(traced.changes, e.start_micros, length, kGrainMs);
+    EXPECT_EQ(SymbolsOf(r.code, read), Ungrouped(r.first_symbols)) << r.what;
+  }
+  if (r.code == Code::kDcf77) return;  // its minutes are the other tests' business
+
+  // Every change of every whole minute, in order, at its time.
+  std::vector<LevelChange> expected = testing::ChangesOf(e.minutes, e.start_micros);
+  std::int64_t end = e.start_micros;
+  for (const MinuteShape& m : e.minutes) end += m.length * 1'000'000LL;
+  std::vector<LevelChange> sent;
+  for (const LevelChange& c : traced.changes) {
+    if (c.micros >= e.start_micros - kEdgeSlack && c.micros < end - kEdgeSlack) sent.push_back(c);
+  }
+  // The last minute's closing rise belongs to the next second 0.
+  while (!expected.empty() && expected.back().micros >= end - kEdgeSlack) expected.pop_back();
+  // The first change that differs, to say where a run went wrong.
+  std::size_t first_off = 0;
+  while (first_off < std::min(sent.size(), expected.size()) &&
+         sent[first_off].level == expected[first_off].level &&
+         std::abs(sent[first_off].micros - expected[first_off].micros) <= kEdgeSlack) {
+    ++first_off;
+  }
+  auto at = [&](const std::vector<LevelChange>& changes) {
+    if (first_off >= changes.size()) return std::string("none");
+    return std::to_string(changes[first_off].micros - e.start_micros) + " us, level " +
+           std::to_string(static_cast<int>(changes[first_off].level));
+  };
+  ASSERT_EQ(sent.size(), expected.size()) << r.what << ": change " << first_off << " sent "
+                                          << at(sent) << ", expected " << at(expected);
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(sent[i].level, expected[i].level) << r.what << ", change " << i;
+    EXPECT_NEAR(static_cast<double>(sent[i].micros), static_cast<double>(expected[i].micros),
+                kEdgeSlack)
+        << r.what << ", change " << i;
+  }
+
+  // One log line per minute, and the one that closes the run: the code's
+  // name and the minute's symbols, as the screen's row 3 shows them.
+  ASSERT_GE(run.log.size(), e.minutes.size()) << r.what;
+  const std::string label = r.code == Code::kMsf ? "MSF" : r.code == Code::kWwvb ? "WWVB" : "JJY";
+  for (std::size_t m = 0; m < e.minutes.size(); ++m) {
+    EXPECT_EQ(run.log[m].rfind(label + " ", 0), 0u) << run.log[m];
+    EXPECT_NE(run.log[m].find(" " + ShownSymbols(e.minutes[m]) + " "), std::string::npos)
+        << r.what << ": " << run.log[m];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CodeTrace, ::testing::ValuesIn(kRuns),
+                         [](const ::testing::TestParamInfo<CodeRun>& info) {
+                           std::string name;
+                           for (const char* c = info.param.what; *c != '\0'; ++c) {
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           }
+                           return name;
+                         });
+
+// Each code's WAV at its carrier: the first second, at full carrier, holds
+// the carrier's cycles; the envelope's edges are the trace's and its reduced
+// level the station's.
+TEST(CodeWav, EachCodeIsPlayedAtItsCarrierAndReducedLevel) {
+  const struct {
+    const char* args;
+    const char* zone;
+    int carrier_hz;
+    double reduced;
+  } cases[] = {
+      {"--code msf", "Europe/London", 60000, kMsfCarrier.reduced_amplitude},
+      {"--code wwvb", "America/Denver", 60000, kWwvbCarrier.reduced_amplitude},
+      {"--code jjy", "Asia/Tokyo", 40000, kJjyCarrier.reduced_amplitude},
+      {"--code jjy --carrier 60000", "Asia/Tokyo", 60000, kJjyCarrier.reduced_amplitude},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string wav = dir.path() + "/run.wav";
+    const std::string trace = dir.path() + "/run.vcd";
+    const BinaryRun run = RunBinary(c.zone, std::string(c.args) +
+                                                " --fast --start '2026-07-01 "
+                                                "12:33:50' --minutes 1 --output 'wav:" +
+                                                wav + "' --trace '" + trace + "'");
+    ASSERT_EQ(run.status, 0) << c.args;
+    const testing::WavFile read = testing::ReadWav(wav);
+    ASSERT_EQ(read.problem, "") << c.args;
+    EXPECT_EQ(read.rate, 192000) << c.args;
+    EXPECT_NEAR(read.first_second_cycles, c.carrier_hz, 1) << c.args;
+    EXPECT_NEAR(read.detector.Low() / read.detector.High(), c.reduced, 0.005) << c.args;
+
+    // The envelope rises and falls where the trace leaves and reaches the full carrier.
+    const testing::TracedRun traced = testing::ReadTraceLevels(trace);
+    ASSERT_EQ(traced.problem, "");
+    std::vector<const LevelChange*> edges;
+    TracedLevel before = TracedLevel::kFull;
+    for (const LevelChange& change : traced.changes) {
+      if ((before == TracedLevel::kFull) != (change.level == TracedLevel::kFull)) {
+        edges.push_back(&change);
+      }
+      before = change.level;
+    }
+    const auto envelope = read.detector.Edges();
+    ASSERT_EQ(envelope.size(), edges.size()) << c.args;
+    const std::int64_t origin = traced.origin_micros;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      EXPECT_EQ(envelope[i].rising, edges[i]->level == TracedLevel::kFull) << c.args << " " << i;
+      EXPECT_NEAR(envelope[i].micros, static_cast<double>(edges[i]->micros - origin), 1000)
+          << c.args << " " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace minutemark
