@@ -12,7 +12,7 @@ namespace minutemark {
 namespace {
 
 constexpr double kPeak = kFullAmplitude * 32767;
-constexpr CarrierLevels kSineLevels{kPeak, kPeak / std::sqrt(2.0)};
+const CarrierLevels kSineLevels{kPeak, kPeak / std::sqrt(2.0)};
 
 double NoisePower(double snr_db) { return std::pow(10.0, -snr_db / 10); }
 
