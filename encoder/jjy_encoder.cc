@@ -79,11 +79,7 @@ bool IsCallSignMinute(const CivilMinute& t) { return t.minute == 15 || t.minute 
 SecondBits BitsOf(const CodeFacts& facts) {
   const CivilMinute& t = facts.local;
   SecondBits bits{};
-  PutWeighted(bits, 1, {40, 20, 10, 0, 8, 4, 2, 1}, t.minute);
-  PutWeighted(bits, 12, {20, 10, 0, 8, 4, 2, 1}, t.hour);
-  // Day of year 22-33 around the marker at 29.
-  PutWeighted(bits, 22, {200, 100, 0, 80, 40, 20, 10, 0, 8, 4, 2, 1},
-              DayOfYear(t.year, t.month, t.day));
+  PutMinuteHourDay(bits, t);
   bits[36] = OnesIn(bits, 12, 18) % 2 == 1;  // PA1, even parity of the hour
   bits[37] = OnesIn(bits, 1, 8) % 2 == 1;    // PA2, even parity of the minute
   // 38 and 40 (SU1, SU2) stay 0: no summer-time bits are defined.

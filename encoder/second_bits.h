@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 
+#include "encoder/calendar.h"
+
 namespace minutemark {
 
 using SecondBits = std::array<bool, 60>;
@@ -28,6 +30,15 @@ constexpr int OnesIn(const SecondBits& bits, int first, int last) {
   int ones = 0;
   for (int i = first; i <= last; ++i) ones += bits[i];
   return ones;
+}
+
+// The fields WWVB and JJY lay out alike: minute 1-8, hour 12-18 and the day
+// of the year 22-33 around the marker at 29, all BCD.
+constexpr void PutMinuteHourDay(SecondBits& bits, const CivilMinute& t) {
+  PutWeighted(bits, 1, {40, 20, 10, 0, 8, 4, 2, 1}, t.minute);
+  PutWeighted(bits, 12, {20, 10, 0, 8, 4, 2, 1}, t.hour);
+  PutWeighted(bits, 22, {200, 100, 0, 80, 40, 20, 10, 0, 8, 4, 2, 1},
+              DayOfYear(t.year, t.month, t.day));
 }
 
 // WWVB's and JJY's markers: the frame reference at 0 and one every ten seconds from 9.

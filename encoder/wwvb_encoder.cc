@@ -10,11 +10,7 @@ namespace {
 SecondBits BitsOf(const CodeFacts& facts) {
   const CivilMinute& t = facts.utc;
   SecondBits bits{};
-  PutWeighted(bits, 1, {40, 20, 10, 0, 8, 4, 2, 1}, t.minute);
-  PutWeighted(bits, 12, {20, 10, 0, 8, 4, 2, 1}, t.hour);
-  // Day of year 22-33 around the marker at 29.
-  PutWeighted(bits, 22, {200, 100, 0, 80, 40, 20, 10, 0, 8, 4, 2, 1},
-              DayOfYear(t.year, t.month, t.day));
+  PutMinuteHourDay(bits, t);
   // DUT1: sign (36-38: 101 positive, also for 0; 010 negative), then its size.
   const int dut1 = std::clamp<int>(facts.dut1_tenths, -9, 9);
   bits[36] = dut1 >= 0;

@@ -16,14 +16,20 @@ void PutTwoDigits(FixedText<N>& text, int value) {
   text.Append(static_cast<char>('0' + value % 10));
 }
 
+// "aa-bb-" or "aa:bb:", the first two fields of the date and of the time.
+template <std::size_t N>
+void PutTwoFields(FixedText<N>& text, int first, int second, char separator) {
+  PutTwoDigits(text, first);
+  text.Append(separator);
+  PutTwoDigits(text, second);
+  text.Append(separator);
+}
+
 }  // namespace
 
 DateString DateTextOf(const LocalDateTime& t) {
   DateString text;
-  PutTwoDigits(text, t.month);
-  text.Append('-');
-  PutTwoDigits(text, t.day);
-  text.Append('-');
+  PutTwoFields(text, t.month, t.day, '-');
   PutTwoDigits(text, t.year / 100);
   PutTwoDigits(text, t.year % 100);
   return text;
@@ -31,10 +37,7 @@ DateString DateTextOf(const LocalDateTime& t) {
 
 TimeString TimeTextOf(const LocalDateTime& t) {
   TimeString text;
-  PutTwoDigits(text, t.hour);
-  text.Append(':');
-  PutTwoDigits(text, t.minute);
-  text.Append(':');
+  PutTwoFields(text, t.hour, t.minute, ':');
   PutTwoDigits(text, t.second);
   return text;
 }

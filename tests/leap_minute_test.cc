@@ -16,12 +16,11 @@ namespace minutemark {
 namespace {
 
 using testing::At;
+using testing::kSecond;
+using testing::kStep;
 using testing::Pulse;
 using testing::Pulses;
 using testing::Row;
-
-constexpr std::int64_t kSecond = 1'000'000;
-constexpr std::int64_t kStep = 1000;
 
 std::vector<std::int64_t> FromList(const char* text) {
   std::istringstream in(text);
@@ -41,9 +40,7 @@ std::vector<std::vector<Pulse>> Minutes(const std::vector<Pulse>& pulses) {
 int EntryOf(const Pulse& p) { return p.width >= 150'000 ? 1 : 0; }
 
 MinuteFrame FrameOf(const std::vector<Pulse>& minute) {
-  MinuteFrame frame{};
-  for (int i = 0; i < 59; ++i) frame[i] = static_cast<std::int16_t>(EntryOf(minute[i]));
-  return frame;
+  return testing::FrameOfPulses(minute, 0, EntryOf);
 }
 
 struct LeapCase {

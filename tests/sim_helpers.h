@@ -10,6 +10,9 @@
 
 namespace minutemark::testing {
 
+constexpr std::int64_t kSecond = 1'000'000;
+constexpr std::int64_t kStep = 1000;  // the simulated clock's step per read, micros
+
 inline std::int64_t At(int year, int month, int day, int hour, int minute, int second,
                        int hundredths = 0) {
   return MicrosOf({year, month, day, hour, minute, second, hundredths});
@@ -59,6 +62,14 @@ inline std::vector<Pulse> Pulses(const std::vector<SimulatedMachine::PortEvent>&
     pulses.push_back({log[i].micros, log[i + 1].micros - log[i].micros});
   }
   return pulses;
+}
+
+// The frame the 59 pulses from pulses[first] carry, each read by entry_of.
+inline MinuteFrame FrameOfPulses(const std::vector<Pulse>& pulses, std::size_t first,
+                                 int (*entry_of)(const Pulse&)) {
+  MinuteFrame frame{};
+  for (int i = 0; i < 59; ++i) frame[i] = static_cast<std::int16_t>(entry_of(pulses[first + i]));
+  return frame;
 }
 
 }  // namespace minutemark::testing

@@ -12,13 +12,12 @@ namespace minutemark {
 namespace {
 
 using testing::At;
-
+using testing::kSecond;
+using testing::kStep;
 using testing::Pulse;
 using testing::Pulses;
 using testing::Row;
 
-constexpr std::int64_t kStep = 1000;  // the simulated clock's step per read, micros
-constexpr std::int64_t kSecond = 1'000'000;
 constexpr std::int64_t kCounterStep = 10'000;  // the counter moves in hundredths
 
 // The entry a pulse carries, from its width: 0.1 s or 0.2 s, at most one
@@ -31,9 +30,7 @@ int EntryOf(const Pulse& p) {
 }
 
 MinuteFrame FrameOf(const std::vector<Pulse>& pulses, std::size_t first) {
-  MinuteFrame frame{};
-  for (int i = 0; i < 59; ++i) frame[i] = static_cast<std::int16_t>(EntryOf(pulses[first + i]));
-  return frame;
+  return testing::FrameOfPulses(pulses, first, EntryOf);
 }
 
 TEST(Transmitter, SendsOneMinuteAsFiftyNinePulsesCarryingTheFrameOnRowThree) {

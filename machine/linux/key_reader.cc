@@ -23,7 +23,7 @@ void KeyReader::ReadWaiting(std::int64_t now) {
   }
 }
 
-std::optional<KeyText> KeyReader::Take(std::int64_t now) {
+std::optional<KeyText> KeyReader::TakeHeld(std::int64_t now) {
   const bool more_may_follow = now - last_read_ < kEscapeDelayMicros && fd_ >= 0;
   const ParsedKey parsed = ParseKey(std::span(held_.data(), size_), more_may_follow);
   if (parsed.status != ParsedKey::Status::kKey) return std::nullopt;

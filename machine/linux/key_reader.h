@@ -31,14 +31,20 @@ class KeyReader {
   // steps (microseconds), for the Escape delay.
   void ReadWaiting(std::int64_t now);
 
-  // The first whole key of the bytes held, if any.
-  std::optional<KeyText> Take(std::int64_t now);
+  // The first whole key of the bytes held, if any. Inline for the common
+  // case of every poll: nothing held, nothing to parse.
+  std::optional<KeyText> Take(std::int64_t now) {
+    if (size_ == 0) return std::nullopt;
+    return TakeHeld(now);
+  }
 
   // When the bytes held become a key by themselves (the Escape delay runs
   // out), or INT64_MAX when there is nothing to decide.
   std::int64_t decide_at() const;
 
  private:
+  std::optional<KeyText> TakeHeld(std::int64_t now);
+
   int fd_;
   std::array<unsigned char, 64> held_{};
   std::size_t size_ = 0;

@@ -8,15 +8,11 @@
 # real length and spacing of those pulses.
 # Usage: clock_step_test.sh path/to/minutemark
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/../check_lib.sh
+source "$(dirname "$0")/../check_lib.sh"
 
 binary=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+check_setup
 
 faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1)
 [ -n "$faketime_lib" ] || { echo "FAIL: libfaketime not found (scripts/deps.sh test)"; exit 1; }
@@ -89,8 +85,4 @@ for name in back30s back1h30s; do
     fail "$name: the step is not noted: '$(tail -1 "$trace")'"
 done
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+check_end

@@ -8,18 +8,13 @@
 # or unnoticed, with the time it decoded.
 # Usage: impair_sigrok_test.sh path/to/minutemark
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/../check_lib.sh
+source "$(dirname "$0")/../check_lib.sh"
 
 binary=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+check_setup
 export TZ=Europe/Berlin
 start='2024-12-31 23:57:58'  # minute 1 is 23:58, minute 3 00:00
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Decodes a run with `args`; prints the decoder's lines from the mark that
 # starts the impaired minute 3 (sample 121500) on, without the bits.

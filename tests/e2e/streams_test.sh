@@ -6,18 +6,13 @@
 # trace must still be a clean VCD with every pulse in it.
 # Usage: streams_test.sh path/to/minutemark
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/../check_lib.sh
+source "$(dirname "$0")/../check_lib.sh"
 
 binary=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+check_setup
 export TZ=UTC0
 start='2025-01-01 00:00:50'
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # After its definitions a trace holds only time stamps and value changes.
 check_trace() {  # WHAT TRACE PULSES
@@ -72,8 +67,4 @@ check_trace "log on /dev/full" "$work/full.vcd" $((3 * 59 + 1))
 expected='minutemark: cannot write the log: No space left on device; the pulses go on without it'
 [ "$(cat "$work/err")" = "$expected" ] || fail "log on /dev/full: stderr was '$(cat "$work/err")'"
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+check_end

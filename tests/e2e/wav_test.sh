@@ -5,18 +5,13 @@
 # pulses one second apart.
 # Usage: wav_test.sh path/to/minutemark path/to/wav_frames
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/../check_lib.sh
+source "$(dirname "$0")/../check_lib.sh"
 
 binary=$(realpath "$1")
 frames=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+check_setup
 export TZ='CET-1CEST,M3.5.0,M10.5.0/3'
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # --- Setup failures: one line and the right status ------------------------------
 expect_error() {  # STATUS MESSAGE-START ARGS...
@@ -78,8 +73,4 @@ awk '
   END { if (NR < 5) { print "only " NR " pulses"; bad = 1 }; exit bad }' "$work/pulses" ||
   fail "real-rate run: the pulses do not keep the clock's pace"
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+check_end

@@ -3,18 +3,12 @@
 # mandoc checks it: nothing to say from either.
 # Usage: manual_lint.sh path/to/minutemark.1
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/../check_lib.sh
+source "$(dirname "$0")/../check_lib.sh"
 
 page=$1
-for tool in man groff mandoc lexgrog; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (Debian packages man-db, groff-base, mandoc)"
-    exit 77
-  fi
-done
-if [ ! -f "$page" ]; then
-  echo "SKIP: no manual page was built: scdoc is missing (Debian package scdoc)"
-  exit 77
-fi
+need_tools "Debian packages man-db, groff-base, mandoc" man groff mandoc lexgrog
+need_manual "$page"
 
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
 if [ -n "$warnings" ]; then

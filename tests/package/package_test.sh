@@ -4,25 +4,13 @@
 # package is unpacked into.
 # Usage: package_test.sh BUILD_DIR
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/../check_lib.sh
+source "$(dirname "$0")/../check_lib.sh"
 
 build=$(realpath "$1")
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (Debian packages cmake, dpkg-dev)"
-    exit 77
-  fi
-done
-if [ ! -f "$build/doc/minutemark.1.gz" ]; then
-  echo "SKIP: no manual page was built: scdoc is missing (Debian package scdoc)"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+need_tools "Debian packages cmake, dpkg-dev" cpack dpkg-deb dpkg-shlibdeps
+need_manual "$build/doc/minutemark.1.gz"
+check_setup
 
 # Made apart from the build folder's own packages.
 if ! (cd "$build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1; then
@@ -78,8 +66,4 @@ fi
 zcat "$root/usr/share/man/man1/minutemark.1.gz" | grep -q '^\.TH "minutemark" "1"' ||
   fail "the manual page is not minutemark(1)"
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+check_end
