@@ -24,10 +24,10 @@ void AddNote(std::string& note, const std::string& name) {
 
 }  // namespace
 
-Impairments::Impairments(std::vector<ImpairSpec> specs, TimeCode code, std::uint64_t seed)
+Impairments::Impairments(std::vector<ImpairSpec> asked, TimeCode code, std::uint64_t seed)
     : code_(code) {
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    faults_.push_back({std::move(specs[i]), Prng(StreamSeed(seed, static_cast<int>(i)))});
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    faults_.push_back({std::move(asked[i]), Prng(StreamSeed(seed, static_cast<int>(i)))});
   }
 }
 

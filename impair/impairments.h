@@ -24,7 +24,7 @@ struct MinuteImpairment {
 class Impairments {
  public:
   // Each fault with a random part draws from its own stream of `seed`.
-  Impairments(std::vector<ImpairSpec> specs, TimeCode code, std::uint64_t seed);
+  Impairments(std::vector<ImpairSpec> asked, TimeCode code, std::uint64_t seed);
 
   // The next minute of the run, beginning at program time `start_micros`:
   // applies the faults in a fixed order whatever the command line's (the

@@ -20,13 +20,13 @@ MinuteShape Zeros() {
 }
 
 Impairments Faults(const std::vector<std::string>& texts, std::uint64_t seed = 1) {
-  std::vector<ImpairSpec> specs;
+  std::vector<ImpairSpec> asked;
   for (const std::string& text : texts) {
     const ParsedImpair parsed = ParseImpairSpec(text);
     EXPECT_EQ(parsed.error, "");
-    specs.push_back(parsed.asked);
+    asked.push_back(parsed.asked);
   }
-  return Impairments(specs, TimeCode::kDcf77, seed);
+  return Impairments(asked, TimeCode::kDcf77, seed);
 }
 
 // The note of each of `minutes` minutes in a row, "-" for none.
