@@ -4,11 +4,12 @@
 # sudo when not run as root.
 set -eu
 packages="cmake make g++ pkg-config libncurses-dev libgpiod-dev libasound2-dev"
-# The manual page (scdoc) and the Debian package (dpkg-shlibdeps).
-packages="$packages scdoc dpkg-dev"
+# The manual page (scdoc) and the Debian package (dpkg-shlibdeps); the zones
+# and the leap-second list the program reads (tzdata).
+packages="$packages scdoc dpkg-dev tzdata"
 if [ "${1:-}" = test ]; then
   # script (bsdutils) gives a test a terminal without tmux.
-  packages="$packages libgtest-dev libgmock-dev tmux faketime sigrok-cli tzdata bsdutils"
+  packages="$packages libgtest-dev libgmock-dev tmux faketime sigrok-cli bsdutils"
   # The manual page's lint and the shell completion's test.
   packages="$packages man-db groff-base mandoc bash-completion"
   # MINUTEMK.COM (clang 16-bit mode, 32-bit C++ headers) and its tests in DOSBox and qemu.
