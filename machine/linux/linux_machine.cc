@@ -96,8 +96,7 @@ float LinuxMachine::SecondsCounter() {
   // The second half of the leap second already belongs to the next second
   // of the texts, which counts on from the second before: back by one, so
   // that a pulse begun at the half (WWVB's marker, MSF's mark) is timed on.
-  const bool texts_past_leap =
-      moment.leap_second && !timeline_.Civil(RoundedSecond(now) * kMicrosPerSecond).leap_second;
+  const bool texts_past_leap = moment.leap_second && !RoundedAt(now).leap_second;
   return texts_past_leap ? counter - 1 : counter;
 }
 
