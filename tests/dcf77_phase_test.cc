@@ -81,9 +81,7 @@ TEST(Dcf77Phase, KeysTheSecondChipByChip) {
 TEST(Dcf77Phase, SendsTheFrameInSeconds15To58) {
   MinuteFrame frame{};
   for (int s = 0; s < 59; ++s) frame[s] = (s % 3 == 0) ? 1 : 0;
-  std::string expected =
-      "1111111111"
-      "00000";
+  std::string expected = "111111111100000";  // 0-9 ones, 10-14 zeros
   for (int s = 15; s < 59; ++s) expected += frame[s] ? '1' : '0';
   struct Case {
     int length;
