@@ -37,14 +37,14 @@ inline constexpr CodeCarrier kBpcCarrier{68500, 0.316};
 // differ only in P1 and the parity P3 over it. Symbols: 'M' for the marker,
 // '0'-'3' for the digits.
 //
-// The code has no leap-second warning, and no published account of what the
-// station does in a leap minute was found. This encoder keeps the three
-// frames as they are and gives the odd second to the third frame's end,
-// where a receiver that reads 19 digits after a marker looks least: an
-// inserted second 60 is a 0 (100 ms), and the next minute's marker still
-// follows one reduced second, so it is found as always and its frame (00:00
-// UTC, 08:00 CST) is whole; the 59 seconds of a minute with one left out
-// lose the third frame's P4, so that frame is not read and the next one is.
+// The code has no leap-second warning, and no account of what the station
+// does in a leap minute was found. This encoder keeps every frame in its
+// place, since a receiver finds each frame by its marker and then reads
+// 19 digits: an inserted second 60 is a 0 (100 ms) after the third frame's
+// P4, so that frame is whole and the next minute's marker still follows a
+// reduced second (a run of 1.9 s of carrier, as after any P4 of 0); a
+// second left out takes the third frame's P4 (second 59) with it, so only
+// that frame goes unread and the next minute's are read as ever.
 MinuteShape EncodeBpcMinute(const CodeFacts& facts);
 
 // The second of symbol 'M' (the marker) or '0'-'3'.
