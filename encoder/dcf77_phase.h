@@ -27,7 +27,10 @@ inline constexpr int kDcf77KeyingEndCycle = kDcf77FirstChipCycle + kDcf77Chips *
 inline constexpr std::int64_t kDcf77KeyingStartNs = 200'000'000;
 inline constexpr std::int64_t kDcf77KeyingEndNs = 992'774'194;  // to the nearest ns
 inline constexpr std::int64_t kDcf77ChipNs = 1'548'387;         // 1 548 387.1 ns
-// PTB's present deviation (older receiver manuals give 10 degrees).
+// PTB's present deviation (older receiver manuals give 10 degrees). On a
+// square wave whose 5th harmonic is the carrier (15.5 kHz at 48 kHz) it
+// would take a shift of 15.6 / 5 = 3.12 degrees of the square, 0.56 us,
+// against sample steps of 20.8 us: such a card cannot key it.
 inline constexpr double kDcf77PhaseDeviationDegrees = 15.6;
 
 // Nanoseconds from the second's start to the start of carrier cycle `cycle`, to the nearest.

@@ -19,7 +19,10 @@
 
 namespace minutemark {
 
-inline constexpr int kWwvbPhaseDelayMs = 100;  // a bit's inversion begins this far into its second
+// A bit's inversion begins this far into its second. Inverting a square
+// wave inverts each of its odd harmonics too, so a 48 kHz card's 20 kHz
+// square carries the inversion to its 3rd harmonic, 60 kHz, as it is.
+inline constexpr int kWwvbPhaseDelayMs = 100;
 
 // Whole minutes since 00:00 UTC on 1 January of the century's year XX00,
 // 1440 a day (leap seconds not counted): [0, 52 595 999].
