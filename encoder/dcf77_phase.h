@@ -30,7 +30,7 @@ inline constexpr std::int64_t kDcf77ChipNs = 1'548'387;         // 1 548 387.1 n
 // PTB's present deviation (older receiver manuals give 10 degrees). On a
 // square wave whose 5th harmonic is the carrier (15.5 kHz at 48 kHz) it
 // would take a shift of 15.6 / 5 = 3.12 degrees of the square, 0.56 us,
-// against sample steps of 20.8 us: such a card cannot key it.
+// against sample steps of 20.8 us: such a card cannot key it faithfully.
 inline constexpr double kDcf77PhaseDeviationDegrees = 15.6;
 
 // Nanoseconds from the second's start to the start of carrier cycle `cycle`, to the nearest.
