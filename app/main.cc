@@ -1,5 +1,6 @@
 // minutemark: the DCF77 time code of the local clock on an output line.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -23,9 +24,11 @@
 #include "machine/linux/leap_step_clock.h"
 #include "machine/linux/linux_machine.h"
 #include "machine/linux/log_console.h"
+#include "machine/linux/paced_console.h"
 #include "machine/linux/ports/output_listing.h"
 #include "machine/linux/program_clock.h"
 #include "machine/linux/realtime.h"
+#include "machine/linux/run_progress.h"
 #include "machine/linux/signals.h"
 #include "machine/linux/terminal.h"
 #include "machine/linux/terminal_probe.h"
@@ -90,8 +93,31 @@ RunSettings SettingsOf(const Options& options) {
 bool ShowsScreen(const Options& options) {
   if (options.no_screen || !isatty(STDOUT_FILENO)) return false;
   const TerminalFit fit = ProbeTerminal();
-  if (!fit.full_screen) PrintError(fit.why_not.c_str());
+  if (!fit.full_screen && !options.quiet) PrintError(fit.why_not.c_str());
   return fit.full_screen;
+}
+
+// Whether standard output and standard error are the same terminal.
+bool OutputsShareATerminal() {
+  struct stat out {
+  }, err{};
+  return isatty(STDOUT_FILENO) && isatty(STDERR_FILENO) && fstat(STDOUT_FILENO, &out) == 0 &&
+         fstat(STDERR_FILENO, &err) == 0 && out.st_rdev == err.st_rdev;
+}
+
+// Where a fast run of known length shows its progress: for a person at the
+// terminal of standard error, on a line of its own there, or on the screen's
+// note row when the screen is on that terminal. A log written to it scrolls
+// too fast for a line beside it and shows the date itself: nowhere then.
+enum class ProgressPlace { kNowhere, kLine, kScreen };
+
+ProgressPlace ProgressPlaceOf(const Options& options, bool screen) {
+  if (!options.fast || options.minutes == 0 || !isatty(STDERR_FILENO)) {
+    return ProgressPlace::kNowhere;
+  }
+  if (!OutputsShareATerminal()) return ProgressPlace::kLine;
+  if (screen) return ProgressPlace::kScreen;
+  return options.quiet ? ProgressPlace::kLine : ProgressPlace::kNowhere;
 }
 
 int Transmit(const Options& options) {
@@ -102,14 +128,16 @@ int Transmit(const Options& options) {
   std::signal(SIGPIPE, SIG_IGN);
   if (options.realtime) {
     const std::string refused = EnterRealtime();
-    if (!refused.empty()) PrintError(refused.c_str());
+    if (!refused.empty() && !options.quiet) PrintError(refused.c_str());
   }
   SystemClock system_clock;
   RunSettings settings = SettingsOf(options);
   std::vector<std::string> notes;
   settings.leap_seconds = LeapSecondsOfRun(options.leap_seconds, options.leap_second_days,
                                            StartOf(options, system_clock.NowMicros()), notes);
-  for (const std::string& note : notes) PrintError(note.c_str());
+  for (const std::string& note : notes) {
+    if (!options.quiet) PrintError(note.c_str());
+  }
   const std::unique_ptr<ProgramClock> program_clock =
       MakeProgramClock(options, system_clock, settings.leap_seconds);
   ProgramClock& clock = *program_clock;
@@ -133,8 +161,18 @@ int Transmit(const Options& options) {
 
   // Said before the screen takes the terminal, so that it stays readable.
   const ClockHealth health({options.start_micros.has_value(), options.fast, options.offset_micros});
-  if (const std::string warning = health.Warning(); !warning.empty()) PrintError(warning.c_str());
-  const StatusNote note = [&health, &faults] { return faults.Note() + health.Text(); };
+  if (const std::string warning = health.Warning(); !warning.empty() && !options.quiet) {
+    PrintError(warning.c_str());
+  }
+  const ProgressPlace progress_place = ProgressPlaceOf(options, screen);
+  RunProgress progress(clock, options.minutes);
+  const StatusNote note = [&health, &faults, &progress, progress_place] {
+    std::string text = faults.Note() + health.Text();
+    if (progress_place == ProgressPlace::kScreen && (progress.Update(), !progress.text().empty())) {
+      text += "  " + progress.text();
+    }
+    return text;
+  };
 
   // Everything inside is destroyed, the terminal restored first, before an
   // error is printed.
@@ -143,13 +181,25 @@ int Transmit(const Options& options) {
     std::unique_ptr<Console> console;
     if (screen) {
       console = std::make_unique<Terminal>(note);
+    } else if (options.quiet) {
+      console = std::make_unique<SilentConsole>();
     } else {
       const TextView label =
           options.code == TimeCode::kDcf77 ? TextView() : TraitsOf(options.code).label;
       console = std::make_unique<LogConsole>(stdout, stderr, clock, note,
                                              std::string(label.data(), label.size()));
     }
-    LinuxMachine machine(clock, *console, *port, options.command_tail, std::move(settings));
+    // A fast run draws a few screens a second, not every change.
+    std::unique_ptr<PacedConsole> paced;
+    if (screen && options.fast) paced = std::make_unique<PacedConsole>(*console);
+    Console* shown = paced ? paced.get() : console.get();
+    std::unique_ptr<ProgressLine> progress_line;
+    if (progress_place == ProgressPlace::kLine) {
+      progress_line = std::make_unique<ProgressLine>(*shown, progress, stderr);
+      shown = progress_line.get();
+    }
+    LinuxMachine machine(clock, *shown, *port, options.command_tail, std::move(settings));
+    const FlushAtEnd last_screen(paced.get());
     return machine.Run();
   } catch (const std::exception& e) {
     PrintError(e.what());
@@ -182,6 +232,9 @@ int main(int argc, char** argv) {
     }
     case Options::Action::kRun:
       break;
+  }
+  if (!parsed.options.quiet) {
+    for (const std::string& note : parsed.notes) PrintError(note.c_str());
   }
   return Transmit(parsed.options);
 }

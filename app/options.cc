@@ -10,6 +10,7 @@
 #include "app/help_layout.h"
 #include "app/leap_seconds.h"
 #include "app/output_kinds.h"
+#include "app/port_word.h"
 #include "app/time_control.h"
 #include "impair/code_faults.h"
 #include "machine/linux/ports/carrier_signal.h"
@@ -25,6 +26,7 @@ struct Reading {
   bool carrier_given = false;
   bool dut1_given = false;
   bool frame_given = false;
+  std::vector<std::string>* notes = nullptr;  // what the command line makes worth saying
 };
 
 // What one option does to the reading: "" or the error. `value` is null
@@ -75,10 +77,16 @@ std::string ApplyOutput(Reading& r, const char* value) {
   return CheckOutput(r.options.output);
 }
 
+// "DCF77" as "dcf77": names in any letter case, as the port word is.
+std::string LowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
+
 std::string ApplyCode(Reading& r, const char* value) {
   std::string names;
   for (const TimeCodeTraits& traits : kTimeCodes) {
-    if (std::string_view(value) == traits.name) {
+    if (LowerCase(value) == traits.name) {
       r.options.code = traits.code;
       return "";
     }
@@ -144,10 +152,11 @@ std::string ApplyFrame(Reading& r, const char* value) {
 }
 
 std::string ApplyStart(Reading& r, const char* value) {
-  r.options.start_micros = ParseLocalTime(value);
-  if (r.options.start_micros) return "";
-  return "--start '" + std::string(value) +
-         "' is not a local time YYYY-MM-DD HH:MM:SS of this zone, years 0001 to 9999";
+  const StartTime start = ReadStartTime(value);
+  r.options.start_micros = start.micros;
+  const std::string quoted = "--start '" + std::string(value) + "' ";
+  if (!start.note.empty()) r.notes->push_back(quoted + start.note);
+  return start.micros ? "" : quoted + start.error;
 }
 
 std::string ApplyOffset(Reading& r, const char* value) {
@@ -292,6 +301,11 @@ constexpr OptionSpec kOptionSpecs[] = {
      .apply = Set<&Options::no_screen>,
      .help = "no display and no keys: one line per minute on stdout (also when stdout is not a "
              "terminal); SIGINT or SIGTERM ends it"},
+    {.name = "quiet",
+     .short_name = 'q',
+     .apply = Set<&Options::quiet>,
+     .help = "no log lines and no notices, errors alone on stderr; with the screen, the screen "
+             "alone"},
     {.name = "leap-seconds",
      .value = "FILE",
      .apply = ApplyLeapSeconds,
@@ -420,6 +434,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   const int argc = static_cast<int>(storage.size());
 
   Reading reading{parsed.options};
+  reading.notes = &parsed.notes;
   parsed.error = ReadOptions(argc, argv.data(), reading);
   if (!parsed.error.empty()) return parsed;
   // getopt_long has moved the words, in their order, behind the options.
@@ -427,6 +442,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (!parsed.options.command_tail.empty()) parsed.options.command_tail += ' ';
     parsed.options.command_tail += argv[i];
   }
+  const std::string port_note = PortWordNote(parsed.options.command_tail);
+  if (!port_note.empty()) parsed.notes.push_back(port_note);
   return parsed;
 }
 

@@ -27,6 +27,7 @@ struct Options {
   bool fast = false;                         // the clock jumps instead of waiting
   int minutes = 0;                           // end after this many whole minutes; 0: never
   bool no_screen = false;                    // one log line per minute instead of the display
+  bool quiet = false;                        // no log lines, no notices: errors alone
   bool realtime = false;                     // lock memory and ask for SCHED_FIFO
   std::string leap_seconds = kDefaultLeapSecondList;  // the list in the IERS format
   std::vector<std::int64_t> leap_second_days;         // --leap-second: the midnights after them
@@ -44,6 +45,9 @@ struct Options {
 struct ParsedOptions {
   Options options;
   std::string error;  // empty when the command line is good
+  // Notices of a good command line, one line each: said on stderr before the
+  // run, unless --quiet.
+  std::vector<std::string> notes;
 };
 
 // args[0] is the program name.
