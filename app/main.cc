@@ -166,6 +166,7 @@ int Transmit(const Options& options) {
   }
   const ProgressPlace progress_place = ProgressPlaceOf(options, screen);
   RunProgress progress(clock, options.minutes);
+  if (progress_place == ProgressPlace::kScreen) progress.RenewEveryTime();
   const StatusNote note = [&health, &faults, &progress, progress_place] {
     std::string text = faults.Note() + health.Text();
     if (progress_place == ProgressPlace::kScreen && (progress.Update(), !progress.text().empty())) {
@@ -198,7 +199,11 @@ int Transmit(const Options& options) {
       progress_line = std::make_unique<ProgressLine>(*shown, progress, stderr);
       shown = progress_line.get();
     }
-    LinuxMachine machine(clock, *shown, *port, options.command_tail, std::move(settings));
+    // And looks at the keyboard a thousand times a second, not at every wait.
+    std::unique_ptr<PacedKeyClock> paced_keys;
+    if (screen && options.fast) paced_keys = std::make_unique<PacedKeyClock>(clock);
+    ProgramClock& machine_clock = paced_keys ? *paced_keys : clock;
+    LinuxMachine machine(machine_clock, *shown, *port, options.command_tail, std::move(settings));
     const FlushAtEnd last_screen(paced.get());
     return machine.Run();
   } catch (const std::exception& e) {

@@ -28,13 +28,20 @@ class RecordingConsole final : public Console {
   KeyReader keys_{-1};
 };
 
+// Set by hand; keeps the descriptor of every wait.
 class SetClock final : public ProgramClock {
  public:
   explicit SetClock(std::int64_t now) : now(now) {}
   std::int64_t NowMicros() override { return now; }
   std::int64_t SteadyMicros() override { return now; }
-  bool WaitUntil(std::int64_t, int) override { return false; }
+  bool WaitUntil(std::int64_t deadline, int fd) override {
+    now = deadline;
+    waited_on.push_back(fd);
+    return false;
+  }
+  bool Jumps() const override { return true; }
   std::int64_t now;
+  std::vector<int> waited_on;
 };
 
 void Show(TextScreen& screen, const char* text) {
@@ -59,6 +66,20 @@ TEST(PacedConsole, DrawsAtMostOncePerIntervalAndFlushesTheLastState) {
   paced.Flush();
   paced.Flush();  // nothing held any more
   EXPECT_EQ(terminal.drawn, (std::vector<std::string>{"aaa", "ddd", "fff"}));
+}
+
+TEST(PacedKeyClock, LooksAtTheKeyboardOncePerIntervalAndWaitsAsItsBase) {
+  SetClock base(0);
+  std::int64_t wall = 0;
+  PacedKeyClock clock(base, 1000, [&wall] { return wall; });
+  EXPECT_TRUE(clock.Jumps());
+  for (const std::int64_t at : {0, 400, 999, 1000, 1500, 2100}) {
+    wall = at;
+    clock.WaitUntil(at * 7, 5);
+    EXPECT_EQ(clock.NowMicros(), at * 7);
+  }
+  clock.WaitUntil(20'000, -1);  // no keyboard: nothing to look at
+  EXPECT_EQ(base.waited_on, (std::vector<int>{5, -1, -1, 5, -1, 5, -1}));
 }
 
 TEST(RunProgress, TellsTheDateTheShareTheRateAndTheTimeLeft) {

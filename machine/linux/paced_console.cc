@@ -28,4 +28,17 @@ void PacedConsole::Flush() {
   held_ = nullptr;
 }
 
+bool PacedKeyClock::WaitUntil(std::int64_t deadline, int fd) {
+  if (fd >= 0) {
+    const std::int64_t now = wall_();
+    if (looked_ && now - looked_at_ < interval_) {
+      fd = -1;
+    } else {
+      looked_at_ = now;
+      looked_ = true;
+    }
+  }
+  return base_.WaitUntil(deadline, fd);
+}
+
 }  // namespace minutemark

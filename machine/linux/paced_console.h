@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "machine/linux/console.h"
+#include "machine/linux/program_clock.h"
 
 namespace minutemark {
 
@@ -55,6 +56,30 @@ class FlushAtEnd {
 
  private:
   PacedConsole* console_;
+};
+
+// A clock that jumps, whose waits look at the keyboard at most once per
+// interval of wall time: a fast run waits a million times a day of signal,
+// and a look at the terminal each time would cost it several times its own
+// work; a key pressed is still seen within a millisecond.
+class PacedKeyClock final : public ProgramClock {
+ public:
+  // `base` must outlive this.
+  explicit PacedKeyClock(ProgramClock& base, std::int64_t interval_micros = 1000,
+                         WallClock wall = SteadyWallMicros)
+      : base_(base), interval_(interval_micros), wall_(std::move(wall)) {}
+
+  std::int64_t NowMicros() override { return base_.NowMicros(); }
+  std::int64_t SteadyMicros() override { return base_.SteadyMicros(); }
+  bool WaitUntil(std::int64_t deadline, int fd) override;
+  bool Jumps() const override { return base_.Jumps(); }
+
+ private:
+  ProgramClock& base_;
+  std::int64_t interval_;
+  WallClock wall_;
+  std::int64_t looked_at_ = 0;
+  bool looked_ = false;
 };
 
 // No screen, no log, no keys: the console of a quiet run without a screen.

@@ -9,7 +9,6 @@ namespace minutemark {
 namespace {
 
 constexpr std::int64_t kSecond = 1'000'000;
-constexpr std::int64_t kRenewal = kSecond / 4;
 
 // The first minute mark after `micros`: its pulse goes out as the clock
 // passes 59.5 s, when the rounded time turns to second 00.
@@ -52,7 +51,7 @@ RunProgress::RunProgress(ProgramClock& clock, int minutes, WallClock wall)
 
 bool RunProgress::Update() {
   const std::int64_t wall = wall_();
-  if (wall - renewed_at_ < kRenewal) return false;
+  if (wall - renewed_at_ < renewal_ || wall == wall_start_) return false;
   renewed_at_ = wall;
   const std::int64_t now = clock_.NowMicros();
   const std::int64_t done = std::clamp<std::int64_t>(now - start_, 0, end_ - start_);

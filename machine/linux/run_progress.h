@@ -19,8 +19,13 @@ class RunProgress {
   // the clock's reading now. `clock` must outlive this.
   RunProgress(ProgramClock& clock, int minutes, WallClock wall = SteadyWallMicros);
 
-  // Renews the text when a quarter second of wall time has passed since it
-  // last did; true when it did.
+  // A line of its own is renewed four times a second, so that the rate can
+  // be read; beside the screen's rows, whenever they are drawn, so that it
+  // tells the date they show.
+  void RenewEveryTime() { renewal_ = 0; }
+
+  // Renews the text when the renewal interval of wall time has passed since
+  // it last did; true when it did.
   bool Update();
   // "2025-03-30 14:05  37 %  4120 min/s  12 s left"; "" until the first update.
   const std::string& text() const { return text_; }
@@ -32,6 +37,7 @@ class RunProgress {
   std::int64_t end_;    // and when the last minute is sent
   std::int64_t wall_start_;
   std::int64_t renewed_at_;  // wall time of the last renewal
+  std::int64_t renewal_ = 250'000;
   std::string text_;
 };
 
