@@ -167,13 +167,7 @@ int Transmit(const Options& options) {
   const ProgressPlace progress_place = ProgressPlaceOf(options, screen);
   RunProgress progress(clock, options.minutes);
   if (progress_place == ProgressPlace::kScreen) progress.RenewEveryTime();
-  const StatusNote note = [&health, &faults, &progress, progress_place] {
-    std::string text = faults.Note() + health.Text();
-    if (progress_place == ProgressPlace::kScreen && (progress.Update(), !progress.text().empty())) {
-      text += "  " + progress.text();
-    }
-    return text;
-  };
+  const StatusNote note = [&health, &faults] { return faults.Note() + health.Text(); };
 
   // Everything inside is destroyed, the terminal restored first, before an
   // error is printed.
@@ -181,7 +175,17 @@ int Transmit(const Options& options) {
     SignalHandlers signals;
     std::unique_ptr<Console> console;
     if (screen) {
-      console = std::make_unique<Terminal>(note);
+      MarkedSeconds impaired;
+      if (!options.impairments.empty()) impaired = [&faults] { return faults.ImpairedSeconds(); };
+      StatusNote progress_row;
+      if (progress_place == ProgressPlace::kScreen) {
+        progress_row = [&progress] {
+          progress.Update();
+          return progress.text();
+        };
+      }
+      console =
+          std::make_unique<Terminal>(note, TraitsOf(options.code).legend, impaired, progress_row);
     } else if (options.quiet) {
       console = std::make_unique<SilentConsole>();
     } else {

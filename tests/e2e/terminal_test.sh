@@ -109,6 +109,31 @@ else
   fail "no TERM: the program did not end"
 fi
 
+# --- A fast run on the screen: the key to the symbols, the impaired seconds --------
+# It draws a few screens a second and its last state at the end, which stays
+# on the normal screen: the legend, the mark under each impaired second
+# (reverse video while it runs) and, under them, how far the run came.
+tm send-keys -t e2e clear Enter
+run fast "$binary --output none --fast --start '2030-06-15 08:29:56' --minutes 3 --impair flip:30"
+check_ending fast
+last=$(tm capture-pane -p -t e2e)
+grep -q '^DCF77: 0 = 0.1 s reduced, 1 = 0.2 s' <<<"$last" || fail "fast: no legend: '$last'"
+grep -Eq '^ {30}\* {30} \* impaired$' <<<"$last" || fail "fast: no mark under second 30: '$last'"
+grep -Eq '^2030-06-15 08:3[23]  (99|100) %  [0-9]+ min/s  0 s left$' <<<"$last" ||
+  fail "fast: no progress under the rows: '$last'"
+
+# --- A quiet fast run without a screen: its progress line, erased at the end ------
+tm send-keys -t e2e clear Enter
+run progress "$binary --output none --fast --no-screen --quiet --start '2030-06-15 08:29:56' --minutes 9000000"
+for _ in $(seq 100); do
+  tm capture-pane -p -t e2e | grep -Eq '^2030-.* [0-9]+ %  [0-9]+ min/s  [0-9:]+( s)? left$' && break
+  sleep 0.1
+done
+tm capture-pane -p -t e2e | grep -Eq ' min/s ' || fail "no progress line"
+tm send-keys -t e2e C-c
+check_ending progress
+tm capture-pane -p -t e2e | grep -q ' min/s ' && fail "the progress line is left on the terminal"
+
 # --- --start and --offset: the status line shows the chosen time ---------------
 tm send-keys -t e2e clear Enter
 run start "$binary --output none --start '2030-06-15 08:29:56' --offset -0.5"
