@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/completion_words.h"
 #include "app/leap_seconds.h"
 #include "app/options.h"
 #include "app/port_setup.h"
@@ -236,9 +237,12 @@ int main(int argc, char** argv) {
       return 0;
     case Options::Action::kListOutputs: {
       SystemDeviceSurvey survey;
-      std::fputs(OutputListing({"", survey}).c_str(), stdout);
+      std::fputs(ListOutputs({"", survey}).c_str(), stdout);
       return 0;
     }
+    case Options::Action::kListWords:
+      std::fputs(CompletionWords(parsed.options.word_list).value_or("").c_str(), stdout);
+      return 0;
     case Options::Action::kRun:
       break;
   }

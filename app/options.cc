@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "app/completion_words.h"
 #include "app/help_layout.h"
 #include "app/leap_seconds.h"
 #include "app/output_kinds.h"
@@ -41,6 +42,7 @@ struct OptionSpec {
   Apply apply = nullptr;
   const char* help = nullptr;                 // one sentence, wrapped by --help
   void (*more_help)(std::string&) = nullptr;  // what --help lists after it, if anything
+  bool hidden = false;                        // for the program's own tools: not in --help
 };
 
 // A whole number of minutes, 1 or more (a week of signal is 10080).
@@ -199,6 +201,13 @@ std::string ApplyMinutes(Reading& r, const char* value) {
   return "";
 }
 
+std::string ApplyListWords(Reading& r, const char* value) {
+  if (!CompletionWords(value)) return "--list-words '" + std::string(value) + "' is no list";
+  r.options.action = Options::Action::kListWords;
+  r.options.word_list = value;
+  return "";
+}
+
 std::string ApplyImpair(Reading& r, const char* value) {
   ParsedImpair parsed = ParseImpairSpec(value);
   if (parsed.error.empty()) r.options.impairments.push_back(std::move(parsed.asked));
@@ -323,6 +332,7 @@ constexpr OptionSpec kOptionSpecs[] = {
      .apply = Do<Options::Action::kListOutputs>,
      .help = "list the parallel and serial ports, GPIO chips and sound cards this machine offers, "
              "each with the --output that uses it, and exit"},
+    {.name = "list-words", .value = "LIST", .apply = ApplyListWords, .hidden = true},
     {.name = "help",
      .short_name = 'h',
      .apply = Do<Options::Action::kHelp>,
@@ -459,6 +469,7 @@ std::string HelpText() {
                   "LPT2 or LPT3 (any letter case) choose the port at 278h or 3BCh; anything "
                   "else, or nothing, the port at 378h");
   for (const OptionSpec& entry : kOptionSpecs) {
+    if (entry.hidden) continue;
     std::string usage = entry.short_name ? std::string{'-', entry.short_name, ',', ' '} : "";
     usage.append("--").append(entry.name);
     if (entry.value) usage.append(" ").append(entry.value);
@@ -475,6 +486,17 @@ std::string HelpText() {
 std::vector<std::string> OptionNames() {
   std::vector<std::string> names;
   for (const OptionSpec& entry : kOptionSpecs) {
+    if (entry.hidden) continue;
+    names.push_back(std::string("--").append(entry.name));
+    if (entry.short_name != 0) names.push_back(std::string{'-', entry.short_name});
+  }
+  return names;
+}
+
+std::vector<std::string> ValuedOptionNames() {
+  std::vector<std::string> names;
+  for (const OptionSpec& entry : kOptionSpecs) {
+    if (entry.hidden || entry.value == nullptr) continue;
     names.push_back(std::string("--").append(entry.name));
     if (entry.short_name != 0) names.push_back(std::string{'-', entry.short_name});
   }

@@ -14,7 +14,7 @@
 namespace minutemark {
 
 struct Options {
-  enum class Action { kRun, kHelp, kVersion, kListOutputs };
+  enum class Action { kRun, kHelp, kVersion, kListOutputs, kListWords };
   Action action = Action::kRun;
   std::string output = "parport";  // where the port writes go: a kind of output_kinds.h
   std::string device;              // a parport device node, instead of the lookup
@@ -38,6 +38,8 @@ struct Options {
   bool active_low = false;  // the GPIO line low while D0 is set
   int carrier_hz = 77500;   // of the audio and wav outputs; the code's own unless given
 
+  std::string word_list;  // of --list-words: which list
+
   // The words that are not options, joined by one blank: the command word.
   std::string command_tail;
 };
@@ -53,8 +55,11 @@ struct ParsedOptions {
 // args[0] is the program name.
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 std::string HelpText();
-// Every option the parser takes, with its dashes: "--output", "-h".
+// Every option the parser takes that --help lists, with its dashes:
+// "--output", "-h".
 std::vector<std::string> OptionNames();
+// Those of them that take a value.
+std::vector<std::string> ValuedOptionNames();
 std::string VersionText();
 
 }  // namespace minutemark

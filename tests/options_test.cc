@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/completion_words.h"
+
 namespace minutemark {
 namespace {
 
@@ -219,6 +221,28 @@ TEST(Options, AWordLikeAPortThatIsNoneIsANote) {
       EXPECT_TRUE(p.notes[0].starts_with("'" + tail + "' is not the word LPT2 or LPT3"));
     }
   }
+}
+
+// What the completion offers after an option, from the program's tables.
+TEST(Options, ListsTheWordsThatBeginEachValue) {
+  const std::pair<const char*, const char*> usages[] = {
+      {"none", "none\n"},
+      {"serial:DEVICE", "serial:\n"},
+      {"audio[:PCM]", "audio\naudio:\n"},
+      {"outage:SECONDS[:off]", "outage:\n"},
+  };
+  for (const auto& [usage, words] : usages) EXPECT_EQ(WordsOfUsage(usage), words) << usage;
+  EXPECT_EQ(CompletionWords("code"), "dcf77\nmsf\nwwvb\njjy\n");
+  const std::string valued = CompletionWords("valued").value_or("");
+  EXPECT_NE(valued.find("--seed\n"), std::string::npos) << valued;
+  EXPECT_EQ(valued.find("--fast\n"), std::string::npos) << valued;
+
+  const ParsedOptions p = Parse({"--list-words", "impair"});
+  EXPECT_EQ(p.options.action, Options::Action::kListWords);
+  EXPECT_EQ(p.options.word_list, "impair");
+  EXPECT_EQ(Parse({"--list-words", "colours"}).error, "--list-words 'colours' is no list");
+  // The program's own: not for --help.
+  EXPECT_EQ(HelpText().find("--list-words"), std::string::npos);
 }
 
 TEST(Options, HelpListsEveryOption) {
