@@ -44,6 +44,11 @@ constexpr int kBadUsage = 2;
 
 void PrintError(const char* what) { std::fprintf(stderr, "minutemark: %s\n", what); }
 
+// A line that is no error: left out with --quiet.
+void PrintNotice(const Options& options, const std::string& what) {
+  if (!options.quiet) PrintError(what.c_str());
+}
+
 // A standard descriptor that the caller left closed would go to the next
 // file opened, the trace, and log lines and errors would land in it. Each
 // closed one is opened on /dev/null instead, before anything else is opened;
@@ -94,21 +99,21 @@ RunSettings SettingsOf(const Options& options) {
 bool ShowsScreen(const Options& options) {
   if (options.no_screen || !isatty(STDOUT_FILENO)) return false;
   const TerminalFit fit = ProbeTerminal();
-  if (!fit.full_screen && !options.quiet) PrintError(fit.why_not.c_str());
+  if (!fit.full_screen) PrintNotice(options, fit.why_not);
   return fit.full_screen;
 }
 
 // Whether standard output and standard error are the same terminal.
 bool OutputsShareATerminal() {
-  struct stat out {
-  }, err{};
+  struct stat out = {};
+  struct stat err = {};
   return isatty(STDOUT_FILENO) && isatty(STDERR_FILENO) && fstat(STDOUT_FILENO, &out) == 0 &&
          fstat(STDERR_FILENO, &err) == 0 && out.st_rdev == err.st_rdev;
 }
 
 // Where a fast run of known length shows its progress: for a person at the
-// terminal of standard error, on a line of its own there, or on the screen's
-// note row when the screen is on that terminal. A log written to it scrolls
+// terminal of standard error, on a line of its own there, or on a row of the
+// screen when the screen is on that terminal. A log written to it scrolls
 // too fast for a line beside it and shows the date itself: nowhere then.
 enum class ProgressPlace { kNowhere, kLine, kScreen };
 
@@ -129,16 +134,14 @@ int Transmit(const Options& options) {
   std::signal(SIGPIPE, SIG_IGN);
   if (options.realtime) {
     const std::string refused = EnterRealtime();
-    if (!refused.empty() && !options.quiet) PrintError(refused.c_str());
+    if (!refused.empty()) PrintNotice(options, refused);
   }
   SystemClock system_clock;
   RunSettings settings = SettingsOf(options);
   std::vector<std::string> notes;
   settings.leap_seconds = LeapSecondsOfRun(options.leap_seconds, options.leap_second_days,
                                            StartOf(options, system_clock.NowMicros()), notes);
-  for (const std::string& note : notes) {
-    if (!options.quiet) PrintError(note.c_str());
-  }
+  for (const std::string& note : notes) PrintNotice(options, note);
   const std::unique_ptr<ProgramClock> program_clock =
       MakeProgramClock(options, system_clock, settings.leap_seconds);
   ProgramClock& clock = *program_clock;
@@ -162,8 +165,8 @@ int Transmit(const Options& options) {
 
   // Said before the screen takes the terminal, so that it stays readable.
   const ClockHealth health({options.start_micros.has_value(), options.fast, options.offset_micros});
-  if (const std::string warning = health.Warning(); !warning.empty() && !options.quiet) {
-    PrintError(warning.c_str());
+  if (const std::string warning = health.Warning(); !warning.empty()) {
+    PrintNotice(options, warning);
   }
   const ProgressPlace progress_place = ProgressPlaceOf(options, screen);
   RunProgress progress(clock, options.minutes);
@@ -246,8 +249,6 @@ int main(int argc, char** argv) {
     case Options::Action::kRun:
       break;
   }
-  if (!parsed.options.quiet) {
-    for (const std::string& note : parsed.notes) PrintError(note.c_str());
-  }
+  for (const std::string& note : parsed.notes) PrintNotice(parsed.options, note);
   return Transmit(parsed.options);
 }
