@@ -17,11 +17,16 @@ struct Fields {
   int year, month, day, hour, minute, second;
 };
 
+constexpr std::size_t kDateLength = 10;  // YYYY-MM-DD
+
 // The fields of "YYYY-MM-DD HH:MM[:SS]" (or with T between), read by
-// position; false unless the text has that form.
-bool ReadFields(const std::string& text, Fields& f) {
+// position; false unless the text has that form, or, with `date_alone`, is
+// the date without a time.
+bool ReadFields(const std::string& text, Fields& f, bool date_alone = false) {
   constexpr char kPattern[] = "dddd-dd-dd?dd:dd:dd";
-  if (text.size() != 16 && text.size() != sizeof kPattern - 1) return false;
+  const bool sized = date_alone ? text.size() == kDateLength
+                                : text.size() == 16 || text.size() == sizeof kPattern - 1;
+  if (!sized) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const bool ok = kPattern[i] == 'd'   ? c >= '0' && c <= '9'
@@ -32,8 +37,8 @@ bool ReadFields(const std::string& text, Fields& f) {
   const auto number = [&](std::size_t at, std::size_t count) {
     return std::atoi(text.substr(at, count).c_str());
   };
-  f = {number(0, 4),  number(5, 2),  number(8, 2),
-       number(11, 2), number(14, 2), text.size() > 16 ? number(17, 2) : 0};
+  const auto at = [&](std::size_t i) { return i + 2 <= text.size() ? number(i, 2) : 0; };
+  f = {number(0, 4), number(5, 2), number(8, 2), at(11), at(14), at(17)};
   return true;
 }
 
@@ -121,7 +126,11 @@ StartTime ReadStartTime(const std::string& text) {
   StartTime start;
   Fields f{};
   if (!ReadFields(text, f)) {
-    start.error = "is not a local time YYYY-MM-DD HH:MM[:SS], with a blank or a T between";
+    // A date alone: what is wrong with it first, then the time it lacks.
+    if (ReadFields(text, f, true)) start.error = CheckFields(f);
+    if (start.error.empty()) {
+      start.error = "is not a local time YYYY-MM-DD HH:MM[:SS], with a blank or a T between";
+    }
     return start;
   }
   start.error = CheckFields(f);

@@ -36,6 +36,8 @@ TEST_F(ZoneTest, StartTimesAreLocalAndSayWhichPartIsWrong) {
        "is a time that Europe/Berlin skips: its clocks go from 02:00 CET to 03:00 CEST"},
       {"2025-02-29 12:00:00", std::nullopt, "is no date: February 2025 has 28 days"},
       {"2027-13-01 00:00", std::nullopt, "has no month 13 (01 to 12)"},
+      {"2027-13-01", std::nullopt, "has no month 13"},  // a date alone: the date first
+      {"2027-12-01", std::nullopt, "is not a local time YYYY-MM-DD HH:MM[:SS]"},
       {"2027-04-31 00:00", std::nullopt, "is no date: April 2027 has 30 days"},
       {"2027-04-00 00:00", std::nullopt, "is no date"},
       {"2025-01-01 24:00:00", std::nullopt, "has no hour 24"},

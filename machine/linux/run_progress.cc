@@ -73,8 +73,8 @@ void ProgressLine::Draw(const TextScreen& screen) {
   const std::string& text = progress_.text();
   // Blanks over what is left of a longer line; the cursor back at its
   // start, so that any line written meanwhile begins where it should.
-  const std::string line =
-      "\r" + text + std::string(shown_ > text.size() ? shown_ - text.size() : 0, ' ') + "\r";
+  std::string line(1, '\r');
+  line.append(text).append(shown_ > text.size() ? shown_ - text.size() : 0, ' ').push_back('\r');
   std::fputs(line.c_str(), out_);
   std::fflush(out_);
   shown_ = text.size();
@@ -82,7 +82,9 @@ void ProgressLine::Draw(const TextScreen& screen) {
 
 ProgressLine::~ProgressLine() {
   if (shown_ == 0) return;
-  std::fputs(("\r" + std::string(shown_, ' ') + "\r").c_str(), out_);
+  std::string blank(shown_ + 2, ' ');
+  blank.front() = blank.back() = '\r';
+  std::fputs(blank.c_str(), out_);
   std::fflush(out_);
 }
 
