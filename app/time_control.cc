@@ -47,7 +47,11 @@ std::string CheckFields(const Fields& f) {
   static constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
                                             "May",       "June",     "July",     "August",
                                             "September", "October",  "November", "December"};
-  const auto two = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+  const auto two = [](int value) {
+    std::string text = std::to_string(value);
+    if (value < 10) text.insert(text.begin(), '0');
+    return text;
+  };
   // The calendar of the clock texts begins with year 1.
   if (f.year < 1) return "has the year 0000; years 0001 to 9999";
   if (f.month < 1 || f.month > 12) return "has no month " + two(f.month) + " (01 to 12)";
