@@ -109,6 +109,7 @@ void Terminal::DrawRows(const TextScreen& screen) {
   const std::uint64_t marks = marked_ ? marked_() : 0;
   const bool marks_changed = marks != shown_marks_;
   bool drawn = false;
+  bool symbols_drawn = false;  // which leaves their cells plain
   for (int r = 1; r <= rows; ++r) {
     const bool marked_row = r == kSymbolRow && marks_changed;
     if (!all_stale_ && screen.row(r) == shown_.row(r) && !marked_row) continue;
@@ -119,8 +120,9 @@ void Terminal::DrawRows(const TextScreen& screen) {
     text[TextScreen::kColumns] = L'\0';
     mvaddnwstr(r - 1, 0, text, TextScreen::kColumns);  // ERR at the bottom-right cell, still set
     drawn = true;
+    symbols_drawn = symbols_drawn || r == kSymbolRow;
   }
-  if (all_stale_ || marks_changed) {
+  if (all_stale_ || marks_changed || (symbols_drawn && marks != 0)) {
     DrawMarks(marks);
     drawn = true;
   }

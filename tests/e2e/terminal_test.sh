@@ -122,6 +122,15 @@ grep -Eq '^ {30}\* {30} \* impaired$' <<<"$last" || fail "fast: no mark under se
 grep -Eq '^2030-06-15 08:3[23]  (99|100) %  [0-9]+ min/s  0 s left$' <<<"$last" ||
   fail "fast: no progress under the rows: '$last'"
 
+# While it runs, frame after frame, the impaired second stays in reverse video.
+tm send-keys -t e2e clear Enter
+run marks "$binary --output none --fast --start '2030-06-15 08:29:56' --minutes 9000000 --impair flip:30"
+sleep 1.5
+symbols=$(tm capture-pane -e -p -t e2e | sed -n 3p)
+[[ "$symbols" =~ ^[01]{30}$'\e'\[7m[01]$'\e'\[0?m ]] || fail "marks: row 3 is '$(cat -v <<<"$symbols")'"
+tm send-keys -t e2e Escape
+check_ending marks
+
 # --- A quiet fast run without a screen: its progress line, erased at the end ------
 tm send-keys -t e2e clear Enter
 run progress "$binary --output none --fast --no-screen --quiet --start '2030-06-15 08:29:56' --minutes 9000000"
