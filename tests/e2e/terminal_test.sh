@@ -13,8 +13,10 @@ screen_test_setup
 
 
 # --- The command line, without a terminal --------------------------------------
-"$binary" --help | grep -q '^Usage: minutemark' || fail "--help"
-"$binary" --version | grep -q '^minutemark [0-9]' || fail "--version"
+# Read whole, not through grep -q: that may close the pipe before the text
+# is all written, and the program then ends on the broken pipe.
+help=$("$binary" --help) && grep -q '^Usage: minutemark' <<<"$help" || fail "--help"
+version=$("$binary" --version) && grep -q '^minutemark [0-9]' <<<"$version" || fail "--version"
 status=0
 message=$("$binary" --bogus 2>&1 >/dev/null) || status=$?
 [ "$status" = 2 ] && [ "$message" = "minutemark: unknown option '--bogus' (try --help)" ] ||
