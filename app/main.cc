@@ -1,5 +1,6 @@
 // minutemark: the DCF77 time code of the local clock on an output line.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/completion_words.h"
 #include "app/leap_seconds.h"
 #include "app/options.h"
 #include "app/port_setup.h"
@@ -23,9 +25,11 @@
 #include "machine/linux/leap_step_clock.h"
 #include "machine/linux/linux_machine.h"
 #include "machine/linux/log_console.h"
+#include "machine/linux/paced_console.h"
 #include "machine/linux/ports/output_listing.h"
 #include "machine/linux/program_clock.h"
 #include "machine/linux/realtime.h"
+#include "machine/linux/run_progress.h"
 #include "machine/linux/signals.h"
 #include "machine/linux/terminal.h"
 #include "machine/linux/terminal_probe.h"
@@ -39,6 +43,11 @@ constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 
 void PrintError(const char* what) { std::fprintf(stderr, "minutemark: %s\n", what); }
+
+// A line that is no error: left out with --quiet.
+void PrintNotice(const Options& options, const std::string& what) {
+  if (!options.quiet) PrintError(what.c_str());
+}
 
 // A standard descriptor that the caller left closed would go to the next
 // file opened, the trace, and log lines and errors would land in it. Each
@@ -90,8 +99,31 @@ RunSettings SettingsOf(const Options& options) {
 bool ShowsScreen(const Options& options) {
   if (options.no_screen || !isatty(STDOUT_FILENO)) return false;
   const TerminalFit fit = ProbeTerminal();
-  if (!fit.full_screen) PrintError(fit.why_not.c_str());
+  if (!fit.full_screen) PrintNotice(options, fit.why_not);
   return fit.full_screen;
+}
+
+// Whether standard output and standard error are the same terminal.
+bool OutputsShareATerminal() {
+  struct stat out = {};
+  struct stat err = {};
+  return isatty(STDOUT_FILENO) && isatty(STDERR_FILENO) && fstat(STDOUT_FILENO, &out) == 0 &&
+         fstat(STDERR_FILENO, &err) == 0 && out.st_rdev == err.st_rdev;
+}
+
+// Where a fast run of known length shows its progress: for a person at the
+// terminal of standard error, on a line of its own there, or on a row of the
+// screen when the screen is on that terminal. A log written to it scrolls
+// too fast for a line beside it and shows the date itself: nowhere then.
+enum class ProgressPlace { kNowhere, kLine, kScreen };
+
+ProgressPlace ProgressPlaceOf(const Options& options, bool screen) {
+  if (!options.fast || options.minutes == 0 || !isatty(STDERR_FILENO)) {
+    return ProgressPlace::kNowhere;
+  }
+  if (!OutputsShareATerminal()) return ProgressPlace::kLine;
+  if (screen) return ProgressPlace::kScreen;
+  return options.quiet ? ProgressPlace::kLine : ProgressPlace::kNowhere;
 }
 
 int Transmit(const Options& options) {
@@ -102,14 +134,14 @@ int Transmit(const Options& options) {
   std::signal(SIGPIPE, SIG_IGN);
   if (options.realtime) {
     const std::string refused = EnterRealtime();
-    if (!refused.empty()) PrintError(refused.c_str());
+    if (!refused.empty()) PrintNotice(options, refused);
   }
   SystemClock system_clock;
   RunSettings settings = SettingsOf(options);
   std::vector<std::string> notes;
   settings.leap_seconds = LeapSecondsOfRun(options.leap_seconds, options.leap_second_days,
                                            StartOf(options, system_clock.NowMicros()), notes);
-  for (const std::string& note : notes) PrintError(note.c_str());
+  for (const std::string& note : notes) PrintNotice(options, note);
   const std::unique_ptr<ProgramClock> program_clock =
       MakeProgramClock(options, system_clock, settings.leap_seconds);
   ProgramClock& clock = *program_clock;
@@ -133,7 +165,12 @@ int Transmit(const Options& options) {
 
   // Said before the screen takes the terminal, so that it stays readable.
   const ClockHealth health({options.start_micros.has_value(), options.fast, options.offset_micros});
-  if (const std::string warning = health.Warning(); !warning.empty()) PrintError(warning.c_str());
+  if (const std::string warning = health.Warning(); !warning.empty()) {
+    PrintNotice(options, warning);
+  }
+  const ProgressPlace progress_place = ProgressPlaceOf(options, screen);
+  RunProgress progress(clock, options.minutes);
+  if (progress_place == ProgressPlace::kScreen) progress.RenewEveryTime();
   const StatusNote note = [&health, &faults] { return faults.Note() + health.Text(); };
 
   // Everything inside is destroyed, the terminal restored first, before an
@@ -142,14 +179,40 @@ int Transmit(const Options& options) {
     SignalHandlers signals;
     std::unique_ptr<Console> console;
     if (screen) {
-      console = std::make_unique<Terminal>(note);
+      MarkedSeconds impaired;
+      if (!options.impairments.empty()) impaired = [&faults] { return faults.ImpairedSeconds(); };
+      StatusNote progress_row;
+      if (progress_place == ProgressPlace::kScreen) {
+        progress_row = [&progress] {
+          progress.Update();
+          return progress.text();
+        };
+      }
+      console =
+          std::make_unique<Terminal>(note, TraitsOf(options.code).legend, impaired, progress_row);
+    } else if (options.quiet) {
+      console = std::make_unique<SilentConsole>();
     } else {
       const TextView label =
           options.code == TimeCode::kDcf77 ? TextView() : TraitsOf(options.code).label;
       console = std::make_unique<LogConsole>(stdout, stderr, clock, note,
                                              std::string(label.data(), label.size()));
     }
-    LinuxMachine machine(clock, *console, *port, options.command_tail, std::move(settings));
+    // A fast run draws a few screens a second, not every change.
+    std::unique_ptr<PacedConsole> paced;
+    if (screen && options.fast) paced = std::make_unique<PacedConsole>(*console);
+    Console* shown = paced ? paced.get() : console.get();
+    std::unique_ptr<ProgressLine> progress_line;
+    if (progress_place == ProgressPlace::kLine) {
+      progress_line = std::make_unique<ProgressLine>(*shown, progress, stderr);
+      shown = progress_line.get();
+    }
+    // And looks at the keyboard a thousand times a second, not at every wait.
+    std::unique_ptr<PacedKeyClock> paced_keys;
+    if (screen && options.fast) paced_keys = std::make_unique<PacedKeyClock>(clock);
+    ProgramClock& machine_clock = paced_keys ? *paced_keys : clock;
+    LinuxMachine machine(machine_clock, *shown, *port, options.command_tail, std::move(settings));
+    const FlushAtEnd last_screen(paced.get());
     return machine.Run();
   } catch (const std::exception& e) {
     PrintError(e.what());
@@ -177,11 +240,15 @@ int main(int argc, char** argv) {
       return 0;
     case Options::Action::kListOutputs: {
       SystemDeviceSurvey survey;
-      std::fputs(OutputListing({"", survey}).c_str(), stdout);
+      std::fputs(ListOutputs({"", survey}).c_str(), stdout);
       return 0;
     }
+    case Options::Action::kListWords:
+      std::fputs(CompletionWords(parsed.options.word_list).value_or("").c_str(), stdout);
+      return 0;
     case Options::Action::kRun:
       break;
   }
+  for (const std::string& note : parsed.notes) PrintNotice(parsed.options, note);
   return Transmit(parsed.options);
 }

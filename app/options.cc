@@ -7,9 +7,11 @@
 #include <iterator>
 #include <string_view>
 
+#include "app/completion_words.h"
 #include "app/help_layout.h"
 #include "app/leap_seconds.h"
 #include "app/output_kinds.h"
+#include "app/port_word.h"
 #include "app/time_control.h"
 #include "impair/code_faults.h"
 #include "machine/linux/ports/carrier_signal.h"
@@ -25,6 +27,7 @@ struct Reading {
   bool carrier_given = false;
   bool dut1_given = false;
   bool frame_given = false;
+  std::vector<std::string>* notes = nullptr;  // what the command line makes worth saying
 };
 
 // What one option does to the reading: "" or the error. `value` is null
@@ -39,6 +42,7 @@ struct OptionSpec {
   Apply apply = nullptr;
   const char* help = nullptr;                 // one sentence, wrapped by --help
   void (*more_help)(std::string&) = nullptr;  // what --help lists after it, if anything
+  bool hidden = false;                        // for the program's own tools: not in --help
 };
 
 // A whole number of minutes, 1 or more (a week of signal is 10080).
@@ -75,10 +79,16 @@ std::string ApplyOutput(Reading& r, const char* value) {
   return CheckOutput(r.options.output);
 }
 
+// "DCF77" as "dcf77": names in any letter case, as the port word is.
+std::string LowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
+
 std::string ApplyCode(Reading& r, const char* value) {
   std::string names;
   for (const TimeCodeTraits& traits : kTimeCodes) {
-    if (std::string_view(value) == traits.name) {
+    if (LowerCase(value) == traits.name) {
       r.options.code = traits.code;
       return "";
     }
@@ -144,10 +154,11 @@ std::string ApplyFrame(Reading& r, const char* value) {
 }
 
 std::string ApplyStart(Reading& r, const char* value) {
-  r.options.start_micros = ParseLocalTime(value);
-  if (r.options.start_micros) return "";
-  return "--start '" + std::string(value) +
-         "' is not a local time YYYY-MM-DD HH:MM:SS of this zone, years 0001 to 9999";
+  const StartTime start = ReadStartTime(value);
+  r.options.start_micros = start.micros;
+  const std::string quoted = "--start '" + std::string(value) + "' ";
+  if (!start.note.empty()) r.notes->push_back(quoted + start.note);
+  return start.micros ? "" : quoted + start.error;
 }
 
 std::string ApplyOffset(Reading& r, const char* value) {
@@ -187,6 +198,13 @@ std::string ApplyMinutes(Reading& r, const char* value) {
   const std::optional<int> minutes = ParseMinutes(value);
   if (!minutes) return "--minutes '" + std::string(value) + "' is not a whole number above 0";
   r.options.minutes = *minutes;
+  return "";
+}
+
+std::string ApplyListWords(Reading& r, const char* value) {
+  if (!CompletionWords(value)) return "--list-words '" + std::string(value) + "' is no list";
+  r.options.action = Options::Action::kListWords;
+  r.options.word_list = value;
   return "";
 }
 
@@ -292,6 +310,11 @@ constexpr OptionSpec kOptionSpecs[] = {
      .apply = Set<&Options::no_screen>,
      .help = "no display and no keys: one line per minute on stdout (also when stdout is not a "
              "terminal); SIGINT or SIGTERM ends it"},
+    {.name = "quiet",
+     .short_name = 'q',
+     .apply = Set<&Options::quiet>,
+     .help = "no log lines and no notices, errors alone on stderr; with the screen, the screen "
+             "alone"},
     {.name = "leap-seconds",
      .value = "FILE",
      .apply = ApplyLeapSeconds,
@@ -309,6 +332,7 @@ constexpr OptionSpec kOptionSpecs[] = {
      .apply = Do<Options::Action::kListOutputs>,
      .help = "list the parallel and serial ports, GPIO chips and sound cards this machine offers, "
              "each with the --output that uses it, and exit"},
+    {.name = "list-words", .value = "LIST", .apply = ApplyListWords, .hidden = true},
     {.name = "help",
      .short_name = 'h',
      .apply = Do<Options::Action::kHelp>,
@@ -420,6 +444,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   const int argc = static_cast<int>(storage.size());
 
   Reading reading{parsed.options};
+  reading.notes = &parsed.notes;
   parsed.error = ReadOptions(argc, argv.data(), reading);
   if (!parsed.error.empty()) return parsed;
   // getopt_long has moved the words, in their order, behind the options.
@@ -427,6 +452,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (!parsed.options.command_tail.empty()) parsed.options.command_tail += ' ';
     parsed.options.command_tail += argv[i];
   }
+  const std::string port_note = PortWordNote(parsed.options.command_tail);
+  if (!port_note.empty()) parsed.notes.push_back(port_note);
   return parsed;
 }
 
@@ -442,6 +469,7 @@ std::string HelpText() {
                   "LPT2 or LPT3 (any letter case) choose the port at 278h or 3BCh; anything "
                   "else, or nothing, the port at 378h");
   for (const OptionSpec& entry : kOptionSpecs) {
+    if (entry.hidden) continue;
     std::string usage = entry.short_name ? std::string{'-', entry.short_name, ',', ' '} : "";
     usage.append("--").append(entry.name);
     if (entry.value) usage.append(" ").append(entry.value);
@@ -458,6 +486,17 @@ std::string HelpText() {
 std::vector<std::string> OptionNames() {
   std::vector<std::string> names;
   for (const OptionSpec& entry : kOptionSpecs) {
+    if (entry.hidden) continue;
+    names.push_back(std::string("--").append(entry.name));
+    if (entry.short_name != 0) names.push_back(std::string{'-', entry.short_name});
+  }
+  return names;
+}
+
+std::vector<std::string> ValuedOptionNames() {
+  std::vector<std::string> names;
+  for (const OptionSpec& entry : kOptionSpecs) {
+    if (entry.hidden || entry.value == nullptr) continue;
     names.push_back(std::string("--").append(entry.name));
     if (entry.short_name != 0) names.push_back(std::string{'-', entry.short_name});
   }

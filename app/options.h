@@ -14,7 +14,7 @@
 namespace minutemark {
 
 struct Options {
-  enum class Action { kRun, kHelp, kVersion, kListOutputs };
+  enum class Action { kRun, kHelp, kVersion, kListOutputs, kListWords };
   Action action = Action::kRun;
   std::string output = "parport";  // where the port writes go: a kind of output_kinds.h
   std::string device;              // a parport device node, instead of the lookup
@@ -27,6 +27,7 @@ struct Options {
   bool fast = false;                         // the clock jumps instead of waiting
   int minutes = 0;                           // end after this many whole minutes; 0: never
   bool no_screen = false;                    // one log line per minute instead of the display
+  bool quiet = false;                        // no log lines, no notices: errors alone
   bool realtime = false;                     // lock memory and ask for SCHED_FIFO
   std::string leap_seconds = kDefaultLeapSecondList;  // the list in the IERS format
   std::vector<std::int64_t> leap_second_days;         // --leap-second: the midnights after them
@@ -37,6 +38,8 @@ struct Options {
   bool active_low = false;  // the GPIO line low while D0 is set
   int carrier_hz = 77500;   // of the audio and wav outputs; the code's own unless given
 
+  std::string word_list;  // of --list-words: which list
+
   // The words that are not options, joined by one blank: the command word.
   std::string command_tail;
 };
@@ -44,13 +47,19 @@ struct Options {
 struct ParsedOptions {
   Options options;
   std::string error;  // empty when the command line is good
+  // Notices of a good command line, one line each: said on stderr before the
+  // run, unless --quiet.
+  std::vector<std::string> notes;
 };
 
 // args[0] is the program name.
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 std::string HelpText();
-// Every option the parser takes, with its dashes: "--output", "-h".
+// Every option the parser takes that --help lists, with its dashes:
+// "--output", "-h".
 std::vector<std::string> OptionNames();
+// Those of them that take a value.
+std::vector<std::string> ValuedOptionNames();
 std::string VersionText();
 
 }  // namespace minutemark

@@ -78,7 +78,8 @@ constexpr OutputKind kOutputKinds[] = {
      .help = "the parallel port that WORD chooses, through the kernel's ppdev driver (the "
              "default)",
      .setup_advice = "name the device with --device PATH, or run without a port: --output none",
-     .options = kDeviceOption},
+     .options = kDeviceOption,
+     .list = ListParports},
     {.name = "none",
      .usage = "none",
      .accepts = NothingAfter,
@@ -89,14 +90,16 @@ constexpr OutputKind kOutputKinds[] = {
      .example = "serial:/dev/ttyUSB0",
      .accepts = SomethingAfter,
      .open = OpenSerial,
-     .help = "the modem lines of a serial port (DTR follows D0, RTS follows D1)"},
+     .help = "the modem lines of a serial port (DTR follows D0, RTS follows D1)",
+     .list = ListSerialPorts},
     {.name = "gpio",
      .usage = "gpio:CHIP:LINE",
      .example = "gpio:gpiochip0:17",
      .accepts = ChipAndLine,
      .open = OpenGpio,
      .help = "one GPIO line follows D0",
-     .options = kActiveLowOption},
+     .options = kActiveLowOption,
+     .list = ListGpioChips},
     {.name = "audio",
      .usage = "audio[:PCM]",
      .example = "audio:hw:0",
@@ -105,7 +108,8 @@ constexpr OutputKind kOutputKinds[] = {
      .help = "the code's amplitude marks on a sound card's carrier (an ALSA PCM, \"default\" when "
              "none is named)",
      .options = kCarrierOption,
-     .refuses_fast = "cannot play on a sound card; use wav:FILE"},
+     .refuses_fast = "cannot play on a sound card; use wav:FILE",
+     .list = ListSoundCards},
     {.name = "wav",
      .usage = "wav:FILE",
      .example = "wav:minute.wav",
@@ -127,6 +131,15 @@ std::string Taking(unsigned option, std::string_view OutputKind::*field, const c
 }
 
 }  // namespace
+
+std::string ListOutputs(const ListingPlace& place) {
+  std::vector<OfferedOutput> all;
+  for (const OutputKind& kind : kOutputKinds) {
+    if (kind.list == nullptr) continue;
+    for (OfferedOutput& offered : kind.list(place)) all.push_back(std::move(offered));
+  }
+  return OutputListing(all);
+}
 
 std::span<const OutputKind> OutputKinds() { return kOutputKinds; }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/options.h"
+#include "machine/linux/ports/output_listing.h"
 #include "machine/linux/ports/port_output.h"
 #include "machine/linux/ports/sample_filter.h"
 #include "machine/linux/system/system_calls.h"
@@ -66,6 +67,9 @@ struct OutputKind {
   std::string_view setup_advice = {};  // the way out after any failure to open it; may be empty
   unsigned options = 0;                // the OutputOptions it takes
   std::string_view refuses_fast = {};  // why it cannot run with --fast; empty when it can
+  // What this machine offers of it, for --list-outputs; null for a kind of
+  // no devices.
+  std::vector<OfferedOutput> (*list)(const ListingPlace& place) = nullptr;
 };
 
 std::span<const OutputKind> OutputKinds();
@@ -73,6 +77,9 @@ const OutputKind* FindOutputKind(std::string_view name);
 
 // "" when `output` names a kind and a target it accepts; else the error.
 std::string CheckOutput(const std::string& output);
+// What this machine offers for each kind that has devices, in the table's
+// order, one line each: --list-outputs.
+std::string ListOutputs(const ListingPlace& place);
 // Each kind's line for --help, below --output.
 void AppendOutputKindsHelp(std::string& help);
 // The usages of the kinds that take `option`: "audio[:PCM] or wav:FILE".

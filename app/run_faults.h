@@ -27,6 +27,8 @@ class RunFaults {
   // "[impaired: flip:30 parity] " for the minute last built with faults, ""
   // for one sent whole: the start of its log line's note.
   std::string Note() const;
+  // The seconds of that minute sent otherwise than built: bit s for second s.
+  std::uint64_t ImpairedSeconds() const { return minutes_ ? minutes_->changed_seconds() : 0; }
 
  private:
   std::unique_ptr<Impairments> faults_;

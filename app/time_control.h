@@ -7,10 +7,19 @@
 
 namespace minutemark {
 
-// "YYYY-MM-DD HH:MM:SS" as a local time of the zone in TZ, in microseconds
-// since the Unix epoch, in the years 0001 to 9999. A time that the zone skips
-// (the hour lost in spring) has no answer; one it repeats (autumn) gives its
-// first occurrence.
+// A --start value read as a local time of the zone in TZ.
+struct StartTime {
+  std::optional<std::int64_t> micros;  // since the Unix epoch; empty when refused
+  std::string error;                   // why it was refused: "has no month 13 (01 to 12)"
+  std::string note;                    // for a time the zone repeats: which pass it is
+};
+
+// "YYYY-MM-DD HH:MM[:SS]", or with a T between date and time, in the years
+// 0001 to 9999. A time that the zone skips (the hour lost in spring) is
+// refused, saying when its clocks jump; one it repeats (autumn) is its first
+// pass, and the note says so.
+StartTime ReadStartTime(const std::string& text);
+// The same, the moment alone.
 std::optional<std::int64_t> ParseLocalTime(const std::string& text);
 
 // The longest --offset either way: a leap year.

@@ -11,8 +11,15 @@ std::int64_t NextSecondTurn(std::int64_t micros) {
 }
 
 void ImpairedMinutes::FilterMinute(MinuteShape& minute) {
+  const MinuteShape whole = minute;
   const MinuteImpairment done = faults_.ApplyToNextMinute(minute, NextSecondTurn(now_()));
   note_ = done.note;
+  changed_ = 0;
+  for (int s = 0; s < kMaxSecondsPerMinute; ++s) {
+    const SecondShape &sent = minute.seconds[s], &built = whole.seconds[s];
+    const bool in_minute = s < minute.length || s < whole.length;
+    if (in_minute && !(sent == built)) changed_ |= std::uint64_t{1} << s;
+  }
   if (sound_ && done.sound) sound_->Add(*done.sound);
 }
 

@@ -29,12 +29,15 @@ class ImpairedMinutes final : public MinuteFilter {
 
   // The faults of the last minute filtered, "" when it went out whole.
   const std::string& note() const { return note_; }
+  // Its seconds whose signal the faults changed: bit s for second s.
+  std::uint64_t changed_seconds() const { return changed_; }
 
  private:
   Impairments& faults_;
   ClockReading now_;
   SoundFaults* sound_;
   std::string note_;
+  std::uint64_t changed_ = 0;
 };
 
 // The first moment after `micros` at which a clock rounded to the nearest

@@ -147,5 +147,29 @@ TEST(ImpairedMinutes, PlaceEachMinuteAtTheNextTurnOfTheClocksSecond) {
   EXPECT_LT(samples[134'500], 10'000);
 }
 
+// The screen marks the seconds sent otherwise than built: those a fault
+// changed, and no other, a sound fault changing none of them.
+TEST(ImpairedMinutes, TellTheSecondsTheFaultsChanged) {
+  struct Case {
+    std::vector<std::string> faults;
+    std::uint64_t changed;
+  };
+  const Case cases[] = {
+      {{"noise:20"}, 0},
+      {{"flip:0,30"}, 1ULL << 0 | 1ULL << 30},
+      {{"drop:7", "drop-mark"}, 1ULL << 7 | 1ULL << 59},
+      {{"outage:2"}, 0b11},
+      {{"stretch:20"}, (1ULL << 59) - 1},  // every reduction; the mark has none
+  };
+  for (const Case& c : cases) {
+    Impairments faults = Faults(c.faults);
+    ImpairedMinutes filter(
+        faults, [] { return std::int64_t{58'600'000}; }, nullptr);
+    MinuteShape minute = Zeros();
+    filter.FilterMinute(minute);
+    EXPECT_EQ(filter.changed_seconds(), c.changed) << c.faults[0];
+  }
+}
+
 }  // namespace
 }  // namespace minutemark

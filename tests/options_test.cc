@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/completion_words.h"
+
 namespace minutemark {
 namespace {
 
@@ -135,6 +137,8 @@ TEST(Options, TheCodeChoosesItsCarrierAndTakesDut1InItsRange) {
       {{"--code", "wwvb", "--dut1", "-0.3"}, TimeCode::kWwvb, 60000, -3},
       {{"--code", "wwvb", "--dut1", "0"}, TimeCode::kWwvb, 60000, 0},
       {{"--code", "jjy"}, TimeCode::kJjy, 40000, 0},
+      {{"--code", "DCF77"}, TimeCode::kDcf77, 77500, 0},  // any letter case, as the port word
+      {{"--code", "Msf"}, TimeCode::kMsf, 60000, 0},
       {{"--code", "jjy", "--output", "wav:k.wav", "--carrier", "60000"}, TimeCode::kJjy, 60000, 0},
       {{"--carrier", "13333", "--code", "jjy", "--output", "audio"}, TimeCode::kJjy, 13333, 0},
   };
@@ -151,7 +155,7 @@ TEST(Options, TheCodeChoosesItsCarrierAndTakesDut1InItsRange) {
 TEST(Options, ACodeOrDut1ThatCannotBeSentIsOneLineSayingWhy) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--code", "hbg"}, "unknown code 'hbg' (dcf77, msf, wwvb, jjy)"},
-      {{"--code", "MSF"}, "unknown code 'MSF'"},
+      {{"--code", "MSF1"}, "unknown code 'MSF1'"},
       {{"--dut1", "0.1"}, "--dut1 needs --code msf or wwvb; dcf77 sends no DUT1"},
       {{"--code", "jjy", "--dut1", "0"}, "--dut1 needs --code msf or wwvb; jjy sends no DUT1"},
       {{"--code", "msf", "--dut1", "0.9"}, "--dut1 is out of range for msf: -0.8 to 0.8"},
@@ -200,11 +204,52 @@ TEST(Options, ImpairmentsTheOutputOrTheCodeCannotCarryAreRefused) {
   }
 }
 
+// A word that looks like a port's name but chooses none is said once; the
+// port stays the one any other word chooses.
+TEST(Options, AWordLikeAPortThatIsNoneIsANote) {
+  const std::pair<std::vector<std::string>, bool> cases[] = {
+      {{}, false},           {{"LPT2"}, false}, {{"lpt3"}, false}, {{"LPT1"}, false},
+      {{"hello"}, false},    {{"LPTX"}, false}, {{"LTP2"}, true},  {{"LPT4"}, true},
+      {{"lpt2:"}, true},     {{"PLT1"}, true},  {{"COM1"}, true},  {{"LPT2", "x"}, true},
+      {{"LPT1", "x"}, true}, {{"LPT2 "}, true},
+  };
+  for (const auto& [args, noted] : cases) {
+    const ParsedOptions p = Parse(args);
+    const std::string tail = p.options.command_tail;
+    ASSERT_EQ(p.notes.size(), noted ? 1U : 0U) << tail;
+    if (noted) {
+      EXPECT_TRUE(p.notes[0].starts_with("'" + tail + "' is not the word LPT2 or LPT3"));
+    }
+  }
+}
+
+// What the completion offers after an option, from the program's tables.
+TEST(Options, ListsTheWordsThatBeginEachValue) {
+  const std::pair<const char*, const char*> usages[] = {
+      {"none", "none\n"},
+      {"serial:DEVICE", "serial:\n"},
+      {"audio[:PCM]", "audio\naudio:\n"},
+      {"outage:SECONDS[:off]", "outage:\n"},
+  };
+  for (const auto& [usage, words] : usages) EXPECT_EQ(WordsOfUsage(usage), words) << usage;
+  EXPECT_EQ(CompletionWords("code"), "dcf77\nmsf\nwwvb\njjy\n");
+  const std::string valued = CompletionWords("valued").value_or("");
+  EXPECT_NE(valued.find("--seed\n"), std::string::npos) << valued;
+  EXPECT_EQ(valued.find("--fast\n"), std::string::npos) << valued;
+
+  const ParsedOptions p = Parse({"--list-words", "impair"});
+  EXPECT_EQ(p.options.action, Options::Action::kListWords);
+  EXPECT_EQ(p.options.word_list, "impair");
+  EXPECT_EQ(Parse({"--list-words", "colours"}).error, "--list-words 'colours' is no list");
+  // The program's own: not for --help.
+  EXPECT_EQ(HelpText().find("--list-words"), std::string::npos);
+}
+
 TEST(Options, HelpListsEveryOption) {
   for (const char* name :
        {"--code", "--dut1", "--output", "--device", "--trace", "--frame", "--start", "--offset",
-        "--fast", "--minutes", "--no-screen", "--realtime", "--leap-seconds", "--leap-second",
-        "--help", "--version"}) {
+        "--fast", "--minutes", "--no-screen", "--quiet", "--realtime", "--leap-seconds",
+        "--leap-second", "--help", "--version"}) {
     EXPECT_NE(HelpText().find(name), std::string::npos) << name;
   }
 }

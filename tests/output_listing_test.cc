@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/output_kinds.h"
 #include "tests/temp_dir.h"
 
 namespace minutemark {
@@ -115,7 +116,8 @@ class FakeMachine final : public DeviceSurvey {
   std::vector<Pcm> pcms_;
 };
 
-std::string Listing(FakeMachine& machine) { return OutputListing({machine.root(), machine}); }
+// As --list-outputs gives it, from the table of outputs.
+std::string Listing(FakeMachine& machine) { return ListOutputs({machine.root(), machine}); }
 
 TEST(OutputListing, ABareMachineSaysNonePerKind) {
   FakeMachine machine;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "scoped_zone.h"
@@ -17,26 +18,53 @@ class ZoneTest : public ::testing::Test {
 
 constexpr std::int64_t kSecond = 1'000'000;
 
-TEST_F(ZoneTest, StartTimesAreLocalAndRefuseWhatTheZoneSkips) {
+TEST_F(ZoneTest, StartTimesAreLocalAndSayWhichPartIsWrong) {
   struct Case {
     const char* text;
     std::optional<std::int64_t> micros;
+    const char* said;  // in the error, or in the note of a good time
   };
   const Case cases[] = {
-      {"2024-12-31 23:59:00", 1735685940 * kSecond},  // CET: 22:59 UTC
-      {"2025-06-15 12:00:00", 1749981600 * kSecond},  // CEST: 10:00 UTC
-      {"2025-03-30 02:30:00", std::nullopt},          // skipped in spring
-      {"2025-10-26 02:30:00", 1761438600 * kSecond},  // repeated: the first, 00:30 UTC
-      {"2028-02-29 12:00:00", 1835434800 * kSecond},
-      {"2025-02-29 12:00:00", std::nullopt},
-      {"2025-01-01 24:00:00", std::nullopt},
-      {"2025-01-01T00:00:00", std::nullopt},
-      {"2025-01-01 00:00", std::nullopt},
-      {"2025-01-01 00:00:00 ", std::nullopt},
-      {"2025-01- 1 00:00:00", std::nullopt},
-      {"", std::nullopt},
+      {"2024-12-31 23:59:00", 1735685940 * kSecond, ""},  // CET: 22:59 UTC
+      {"2025-06-15 12:00:00", 1749981600 * kSecond, ""},  // CEST: 10:00 UTC
+      {"2025-06-15T12:00", 1749981600 * kSecond, ""},
+      {"2025-06-15 12:00:07", 1749981607 * kSecond, ""},
+      {"2028-02-29 12:00:00", 1835434800 * kSecond, ""},
+      {"2025-10-26 02:30:00", 1761438600 * kSecond,  // the first pass, 00:30 UTC
+       "comes twice in Europe/Berlin (CEST, then CET): the run starts at the first"},
+      {"2025-03-30 02:30:00", std::nullopt,
+       "is a time that Europe/Berlin skips: its clocks go from 02:00 CET to 03:00 CEST"},
+      {"2025-02-29 12:00:00", std::nullopt, "is no date: February 2025 has 28 days"},
+      {"2027-13-01 00:00", std::nullopt, "has no month 13 (01 to 12)"},
+      {"2027-13-01", std::nullopt, "has no month 13"},  // a date alone: the date first
+      {"2027-12-01", std::nullopt, "is not a local time YYYY-MM-DD HH:MM[:SS]"},
+      {"2027-04-31 00:00", std::nullopt, "is no date: April 2027 has 30 days"},
+      {"2027-04-00 00:00", std::nullopt, "is no date"},
+      {"2025-01-01 24:00:00", std::nullopt, "has no hour 24"},
+      {"2025-01-01 23:60", std::nullopt, "has no minute 60"},
+      {"2025-01-01 23:59:60", std::nullopt, "has no second 60"},
+      {"2025-01-01 00:00:00 ", std::nullopt, "is not a local time YYYY-MM-DD HH:MM[:SS]"},
+      {"2025-01-01_00:00:00", std::nullopt, "is not a local time"},
+      {"2025-01-01 00:00:0", std::nullopt, "is not a local time"},
+      {"2025-01- 1 00:00:00", std::nullopt, "is not a local time"},
+      {"", std::nullopt, "is not a local time"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ParseLocalTime(c.text), c.micros) << c.text;
+  for (const Case& c : cases) {
+    const StartTime start = ReadStartTime(c.text);
+    EXPECT_EQ(start.micros, c.micros) << c.text;
+    EXPECT_EQ(c.micros ? start.note : start.error.substr(0, std::strlen(c.said)), c.said)
+        << c.text << ": " << start.error;
+  }
+}
+
+TEST(StartTime, AZoneThatMovesItsClocksForGoodIsToldByItsOffsets) {
+  testing::ScopedZone moscow("Europe/Moscow");  // MSK both before and after
+  EXPECT_EQ(ReadStartTime("2014-10-26 01:30").note,
+            "comes twice in Europe/Moscow (UTC+04:00, then UTC+03:00): the run starts at the "
+            "first");
+  EXPECT_EQ(ReadStartTime("2011-03-27 02:30").error,
+            "is a time that Europe/Moscow skips: its clocks go from 02:00 UTC+03:00 to 03:00 "
+            "UTC+04:00");
 }
 
 TEST_F(ZoneTest, StartYearsRunFrom0001To9999) {

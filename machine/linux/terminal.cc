@@ -28,9 +28,17 @@ int KeyboardFd() { return isatty(STDIN_FILENO) ? STDIN_FILENO : -1; }
 constexpr int kLeastColumns = TextScreen::kColumns;
 constexpr int kLeastRows = 4;
 
+// A minute has at most 61 seconds.
+constexpr int kMaxMarkedSeconds = 61;
+
 }  // namespace
 
-Terminal::Terminal(StatusNote note) : note_(std::move(note)), keys_(KeyboardFd()) {
+Terminal::Terminal(StatusNote note, std::string legend, MarkedSeconds marked, StatusNote progress)
+    : note_(std::move(note)),
+      progress_(std::move(progress)),
+      legend_(std::move(legend)),
+      marked_(std::move(marked)),
+      keys_(KeyboardFd()) {
   std::setlocale(LC_ALL, "");  // ncurses then writes UTF-8 where the terminal takes it
   for (int byte = 0; byte < 256; ++byte) {
     glyphs_[byte] = static_cast<wchar_t>(ShownOfCp437(static_cast<unsigned char>(byte)));
@@ -49,6 +57,7 @@ Terminal::Terminal(StatusNote note) : note_(std::move(note)), keys_(KeyboardFd()
   nonl();
   keypad(stdscr, FALSE);  // sequences are parsed by the key reader
   leaveok(stdscr, TRUE);
+  reverse_ = (termattrs() & A_REVERSE) != 0;
   old_cursor_ = curs_set(0);
   if (old_cursor_ == ERR) old_cursor_ = -1;
 }
@@ -97,9 +106,13 @@ void Terminal::DrawRows(const TextScreen& screen) {
     all_stale_ = true;
   }
   const int rows = std::min(TextScreen::kRows, LINES);
+  const std::uint64_t marks = marked_ ? marked_() : 0;
+  const bool marks_changed = marks != shown_marks_;
   bool drawn = false;
+  bool symbols_drawn = false;  // which leaves their cells plain
   for (int r = 1; r <= rows; ++r) {
-    if (!all_stale_ && screen.row(r) == shown_.row(r)) continue;
+    const bool marked_row = r == kSymbolRow && marks_changed;
+    if (!all_stale_ && screen.row(r) == shown_.row(r) && !marked_row) continue;
     wchar_t text[TextScreen::kColumns + 1];
     for (int c = 0; c < TextScreen::kColumns; ++c) {
       text[c] = glyphs_[static_cast<unsigned char>(screen.row(r)[c])];
@@ -107,22 +120,65 @@ void Terminal::DrawRows(const TextScreen& screen) {
     text[TextScreen::kColumns] = L'\0';
     mvaddnwstr(r - 1, 0, text, TextScreen::kColumns);  // ERR at the bottom-right cell, still set
     drawn = true;
+    symbols_drawn = symbols_drawn || r == kSymbolRow;
   }
-  drawn = DrawNote() || drawn;
+  if (all_stale_ || marks_changed || (symbols_drawn && marks != 0)) {
+    DrawMarks(marks);
+    drawn = true;
+  }
+  drawn = DrawNote(kNoteRow, note_, shown_note_) || drawn;
+  drawn = DrawNote(kProgressRow, progress_, shown_progress_) || drawn;
+  drawn = DrawLegend() || drawn;
   all_stale_ = false;
   if (drawn) refresh();
 }
 
-bool Terminal::DrawNote() {
-  if (!note_ || LINES < kNoteRow) return false;
-  const std::string note = note_();
+bool Terminal::DrawNote(int row, const StatusNote& source, std::string& shown) {
+  if (!source || LINES < row) return false;
+  const std::string note = source();
   // The rows loop has just blanked the note's row when all was stale.
-  if (!all_stale_ && note == shown_note_) return false;
-  move(kNoteRow - 1, 0);
+  if (!all_stale_ && note == shown) return false;
+  move(row - 1, 0);
   clrtoeol();
   addnstr(note.c_str(), std::min(static_cast<int>(note.size()), COLS - 1));  // no wrap
-  shown_note_ = note;
+  shown = note;
   return true;
+}
+
+bool Terminal::DrawLegend() {
+  if (legend_.empty() || !all_stale_ || LINES < kLegendRow) return false;
+  move(kLegendRow - 1, 0);
+  clrtoeol();
+  addnstr(legend_.c_str(), std::min(static_cast<int>(legend_.size()), COLS - 1));  // no wrap
+  return true;
+}
+
+// After the symbol row is written, which leaves its cells plain.
+void Terminal::DrawMarks(std::uint64_t marks) {
+  shown_marks_ = marks;
+  if (reverse_) {
+    if (LINES < kSymbolRow) return;
+    mvchgat(kSymbolRow - 1, 0, TextScreen::kColumns, A_NORMAL, 0, nullptr);
+    for (int s = 0; s < kMaxMarkedSeconds; ++s) {
+      if ((marks >> s & 1) != 0) mvchgat(kSymbolRow - 1, s, 1, A_REVERSE, 0, nullptr);
+    }
+    return;
+  }
+  if (LINES < kMarkRow) return;
+  move(kMarkRow - 1, 0);
+  clrtoeol();
+  const std::string row = MarkRowText();
+  addnstr(row.c_str(), std::min(static_cast<int>(row.size()), COLS - 1));
+}
+
+// A * under each impaired second, then what they mean; "" for none.
+std::string Terminal::MarkRowText() const {
+  if (shown_marks_ == 0) return "";
+  std::string row(kMaxMarkedSeconds, ' ');
+  for (int s = 0; s < kMaxMarkedSeconds; ++s) {
+    if ((shown_marks_ >> s & 1) != 0) row[s] = '*';
+  }
+  return row + " * impaired";
 }
 
 std::string Terminal::RowText(int row) const {
@@ -139,6 +195,10 @@ void Terminal::PrintLastScreen() const {
   std::vector<std::string> rows;
   for (int r = 1; r <= TextScreen::kRows; ++r) rows.push_back(RowText(r));
   if (!shown_note_.empty() && rows[kNoteRow - 1].empty()) rows[kNoteRow - 1] = shown_note_;
+  if (rows[kLegendRow - 1].empty()) rows[kLegendRow - 1] = legend_;
+  // Reverse video is gone from the rows printed: the marks as text instead.
+  if (rows[kMarkRow - 1].empty()) rows[kMarkRow - 1] = MarkRowText();
+  if (rows[kProgressRow - 1].empty()) rows[kProgressRow - 1] = shown_progress_;
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   std::string text;
   for (const std::string& row : rows) text += row + '\n';

@@ -1,9 +1,9 @@
 #!/bin/bash
 # The real binary's trace through a real DCF77 decoder, across a new year.
 # By default tmux runs the program in real time under faketime, with
-# --output none --trace, for two whole minutes after the first minute mark,
-# and SIGTERM ends it; with --fast the program's own fast clock writes the
-# same minutes in a moment, without a screen. sigrok's dcf77 decoder then
+# --output none --trace, for the one whole minute whose frame names the new
+# year, and SIGTERM ends it; with --fast the program's own fast clock writes
+# several minutes across the year's end in a moment, without a screen. sigrok's dcf77 decoder then
 # reads the trace, and each whole frame must announce the civil time of the
 # minute mark that follows it, a mark sent at 59.5 s of the clock.
 # A fast run may name its own start, length and frame kind; standard frames
@@ -17,10 +17,14 @@ zone=Europe/Berlin
 start=${3:-'2024-12-31 23:57:58'}
 minutes=${4:-3}
 frame=${5:-plain}
-# The first pulse goes out at 23:57:59.5; the decoder knows the bit numbers
-# from the first minute mark on (23:58:59.5), so two whole frames end with
-# the mark at 00:00:59.5 and the pulse after it: 183 s after the start.
-run_seconds=183
+# In real time, started at 23:58:57.6 the first pulse goes out at 23:58:59.5,
+# 1.9 s into the trace: the decoder takes a rising edge 1.6-2.4 s after the
+# last (the trace's start counts as one) for a minute mark, so it numbers
+# the bits from the first pulse on. The frame sent then names 00:00 of the
+# new year and ends with the mark at 23:59:59.5 and the pulse after it: one
+# whole frame, 62 s after the start.
+realtime_start='2024-12-31 23:58:57.6'
+run_seconds=63
 work=$(mktemp -d)
 socket="minutemark-sigrok-$$"
 trace="$work/trace.vcd"
@@ -118,9 +122,9 @@ check_trace() {
         "weekday, month, year '$min $hour $day $dow $mon $year'; the mark is at '${expected% *}'"
     frames=$((frames + 1))
   done < <(whole_frames "$decoded")
-  # A real-time run may hold more whole frames than two; a fast one holds
-  # exactly one per minute after the first.
-  local wanted=2 enough=$((frames >= 2))
+  # A real-time run holds at least one whole frame; a fast one holds exactly
+  # one per minute after the first.
+  local wanted=1 enough=$((frames >= 1))
   if [ "$mode" = --fast ]; then
     wanted=$((minutes - 1))
     enough=$((frames == wanted))
@@ -138,7 +142,7 @@ run_in_terminal() {
   sleep 0.2
   local command="exec $binary --output none --trace $trace"
   tm send-keys -t e2e \
-    "faketime '$start' bash -c 'echo \$\$ > $work/pid; $command'; echo \$? > $work/status" Enter
+    "faketime -f '@$realtime_start' bash -c 'echo \$\$ > $work/pid; $command'; echo \$? > $work/status" Enter
   wait_file "$work/pid" 10 || die "the program did not start"
   local pid
   pid=$(cat "$work/pid")

@@ -13,8 +13,10 @@ screen_test_setup
 
 
 # --- The command line, without a terminal --------------------------------------
-"$binary" --help | grep -q '^Usage: minutemark' || fail "--help"
-"$binary" --version | grep -q '^minutemark [0-9]' || fail "--version"
+# Read whole, not through grep -q: that may close the pipe before the text
+# is all written, and the program then ends on the broken pipe.
+help=$("$binary" --help) && grep -q '^Usage: minutemark' <<<"$help" || fail "--help"
+version=$("$binary" --version) && grep -q '^minutemark [0-9]' <<<"$version" || fail "--version"
 status=0
 message=$("$binary" --bogus 2>&1 >/dev/null) || status=$?
 [ "$status" = 2 ] && [ "$message" = "minutemark: unknown option '--bogus' (try --help)" ] ||
@@ -108,6 +110,40 @@ if wait_file "$work/noterm.status" 10; then
 else
   fail "no TERM: the program did not end"
 fi
+
+# --- A fast run on the screen: the key to the symbols, the impaired seconds --------
+# It draws a few screens a second and its last state at the end, which stays
+# on the normal screen: the legend, the mark under each impaired second
+# (reverse video while it runs) and, under them, how far the run came.
+tm send-keys -t e2e clear Enter
+run fast "$binary --output none --fast --start '2030-06-15 08:29:56' --minutes 3 --impair flip:30"
+check_ending fast
+last=$(tm capture-pane -p -t e2e)
+grep -q '^DCF77: 0 = 0.1 s reduced, 1 = 0.2 s' <<<"$last" || fail "fast: no legend: '$last'"
+grep -Eq '^ {30}\* {30} \* impaired$' <<<"$last" || fail "fast: no mark under second 30: '$last'"
+grep -Eq '^2030-06-15 08:3[23]  (99|100) %  [0-9]+ min/s  0 s left$' <<<"$last" ||
+  fail "fast: no progress under the rows: '$last'"
+
+# While it runs, frame after frame, the impaired second stays in reverse video.
+tm send-keys -t e2e clear Enter
+run marks "$binary --output none --fast --start '2030-06-15 08:29:56' --minutes 9000000 --impair flip:30"
+sleep 1.5
+symbols=$(tm capture-pane -e -p -t e2e | sed -n 3p)
+[[ "$symbols" =~ ^[01]{30}$'\e'\[7m[01]$'\e'\[0?m ]] || fail "marks: row 3 is '$(cat -v <<<"$symbols")'"
+tm send-keys -t e2e Escape
+check_ending marks
+
+# --- A quiet fast run without a screen: its progress line, erased at the end ------
+tm send-keys -t e2e clear Enter
+run progress "$binary --output none --fast --no-screen --quiet --start '2030-06-15 08:29:56' --minutes 9000000"
+for _ in $(seq 100); do
+  tm capture-pane -p -t e2e | grep -Eq '^2030-.* [0-9]+ %  [0-9]+ min/s  [0-9:]+( s)? left$' && break
+  sleep 0.1
+done
+tm capture-pane -p -t e2e | grep -Eq ' min/s ' || fail "no progress line"
+tm send-keys -t e2e C-c
+check_ending progress
+tm capture-pane -p -t e2e | grep -q ' min/s ' && fail "the progress line is left on the terminal"
 
 # --- --start and --offset: the status line shows the chosen time ---------------
 tm send-keys -t e2e clear Enter

@@ -13,6 +13,8 @@ if [ ! -f "$library" ]; then
   exit 77
 fi
 failures=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 # complete WORD...: the candidates, one a line, for the last word; the words
 # are split as readline splits them (at ':' and '=' too).
@@ -58,10 +60,11 @@ expect() {
 # Every option of the help text, and only options.
 options=$(complete "-")
 for option in --output --device --trace --frame --start --offset --fast --minutes --no-screen \
-  --realtime --list-outputs --active-low --carrier --help --version; do
+  --quiet --realtime --list-outputs --active-low --carrier --help --version; do
   grep -qx -- "$option" <<<"$options" || { echo "FAIL: no $option in: $options"; failures=$((failures + 1)); }
 done
 grep -v -- '^-' <<<"$options" && { echo "FAIL: not an option above"; failures=$((failures + 1)); }
+grep -x -- --list-words <<<"$options" && { echo "FAIL: the program's own option offered"; failures=$((failures + 1)); }
 
 expect "--list-outputs" --li
 expect "plain
@@ -80,6 +83,26 @@ audio:" --output a
 expect "LPT2
 LPT3" LPT
 expect "" --start ""
+# The values of the options that take numbers, times or dates: none, not a port word.
+for option in --seed --offset --minutes --dut1 --carrier --leap-second --start; do
+  expect "" "$option" ""
+  expect "" "$option" = ""
+done
+# Codes and faults as the program names them.
+expect "dcf77
+msf
+wwvb
+jjy" --code ""
+expect "drop:
+drop-mark" --impair dr
+expect "parity
+parity:" --impair parity
+expect "" --impair flip : 3
+expect "" --impair "flip:3"
+# Files after the options that take one, whatever their name.
+touch "$work/list.txt" "$work/trace.vcd"
+expect "$work/list.txt" --leap-seconds "$work/li"
+expect "$work/trace.vcd" --trace "$work/tr"
 # The nodes that exist here, however many: readline gets what follows the colon.
 serial=$(ls -d /dev/ttyS* /dev/ttyUSB* /dev/ttyACM* 2>/dev/null || true)
 expect "$serial" --output serial : ""

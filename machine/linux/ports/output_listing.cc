@@ -235,11 +235,7 @@ std::vector<OfferedOutput> ListSoundCards(const ListingPlace& place) {
   return offered;
 }
 
-std::string OutputListing(const ListingPlace& place) {
-  std::vector<OfferedOutput> all;
-  for (auto list : {ListParports, ListSerialPorts, ListGpioChips, ListSoundCards}) {
-    for (OfferedOutput& offered : list(place)) all.push_back(std::move(offered));
-  }
+std::string OutputListing(const std::vector<OfferedOutput>& all) {
   constexpr std::size_t kKindWidth = 9;
   constexpr std::size_t kMostWhatWidth = 48;  // a longer one shifts its own line only
   std::size_t what_width = 0;

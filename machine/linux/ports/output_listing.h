@@ -31,7 +31,7 @@ std::vector<OfferedOutput> ListSerialPorts(const ListingPlace& place);
 std::vector<OfferedOutput> ListGpioChips(const ListingPlace& place);
 std::vector<OfferedOutput> ListSoundCards(const ListingPlace& place);
 
-// Every kind, one line per entry, in columns.
-std::string OutputListing(const ListingPlace& place);
+// The entries, one line each, in columns.
+std::string OutputListing(const std::vector<OfferedOutput>& all);
 
 }  // namespace minutemark
