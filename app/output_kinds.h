@@ -66,6 +66,9 @@ struct OutputKind {
   std::string_view setup_advice = {};  // the way out after any failure to open it; may be empty
   unsigned options = 0;                // the OutputOptions it takes
   std::string_view refuses_fast = {};  // why it cannot run with --fast; empty when it can
+  // The library this build is without for it ("libgpiod"): then it is refused
+  // as not built in, whatever follows the colon. Empty when it is built in.
+  std::string_view built_without = {};
 };
 
 std::span<const OutputKind> OutputKinds();
