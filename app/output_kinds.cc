@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "app/help_layout.h"
-#include "machine/linux/ports/audio_alsa.h"
 #include "machine/linux/ports/audio_output.h"
 #include "machine/linux/ports/carrier_signal.h"
 #include "machine/linux/ports/gpio_output.h"
+#include "machine/linux/ports/optional_libraries.h"
 #include "machine/linux/ports/parport_lookup.h"
 #include "machine/linux/ports/parport_output.h"
 #include "machine/linux/ports/serial_output.h"
@@ -59,8 +59,7 @@ CarrierFormat SoundCarrier(const Options& options) {
 }
 
 std::unique_ptr<PortOutput> OpenAudio(const OutputRequest& r) {
-  return std::make_unique<AudioOutput>(std::make_unique<AlsaDevice>(),
-                                       r.where.empty() ? "default" : r.where,
+  return std::make_unique<AudioOutput>(NewAlsaDevice(), r.where.empty() ? "default" : r.where,
                                        SoundCarrier(r.options), SteadyMicros, r.sample_filter);
 }
 
@@ -99,7 +98,8 @@ constexpr OutputKind kOutputKinds[] = {
      .open = OpenGpio,
      .help = "one GPIO line follows D0",
      .options = kActiveLowOption,
-     .list = ListGpioChips},
+     .list = ListGpioChips,
+     .built_without = kGpioBuiltWithout},
     {.name = "audio",
      .usage = "audio[:PCM]",
      .example = "audio:hw:0",
@@ -109,7 +109,8 @@ constexpr OutputKind kOutputKinds[] = {
              "none is named)",
      .options = kCarrierOption,
      .refuses_fast = "cannot play on a sound card; use wav:FILE",
-     .list = ListSoundCards},
+     .list = ListSoundCards,
+     .built_without = kAudioBuiltWithout},
     {.name = "wav",
      .usage = "wav:FILE",
      .example = "wav:minute.wav",
@@ -153,6 +154,8 @@ const OutputKind* FindOutputKind(std::string_view name) {
 std::string CheckOutput(const std::string& output) {
   const OutputTarget target = SplitOutput(output);
   const OutputKind* kind = FindOutputKind(target.kind);
+  if (kind != nullptr && !kind->built_without.empty())
+    return NotBuiltIn(kind->name, kind->built_without);
   if (kind != nullptr && kind->accepts(target)) return "";
   std::string forms;
   if (kind != nullptr) {

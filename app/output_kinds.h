@@ -70,6 +70,9 @@ struct OutputKind {
   // What this machine offers of it, for --list-outputs; null for a kind of
   // no devices.
   std::vector<OfferedOutput> (*list)(const ListingPlace& place) = nullptr;
+  // The library this build is without for it ("libgpiod"): then it is refused
+  // as not built in, whatever follows the colon. Empty when it is built in.
+  std::string_view built_without = {};
 };
 
 std::span<const OutputKind> OutputKinds();

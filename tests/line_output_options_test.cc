@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/options.h"
+#include "app/output_kinds.h"
 #include "app/port_setup.h"
 #include "machine/linux/time_control_clocks.h"
 
@@ -10,6 +13,12 @@ namespace {
 ParsedOptions Parse(std::vector<std::string> words) {
   words.insert(words.begin(), "minutemark");
   return ParseOptions(words);
+}
+
+// False for gpio or audio in a build without their library: those cases
+// are left out here (OutputListing's tests check the refusal).
+bool BuiltIn(const std::string& output) {
+  return FindOutputKind(SplitOutput(output).kind)->built_without.empty();
 }
 
 TEST(LineOutputOptions, OutputsOnModemLinesGpioAndSound) {
@@ -26,16 +35,19 @@ TEST(LineOutputOptions, OutputsOnModemLinesGpioAndSound) {
       {{"--output", "wav:out:1.wav", "--carrier", "15500"}, "wav", "out:1.wav"},
   };
   for (const Case& c : cases) {
+    if (!BuiltIn(c.kind)) continue;
     const ParsedOptions p = Parse(c.args);
     EXPECT_EQ(p.error, "") << c.args[1];
     const OutputTarget target = SplitOutput(p.options.output);
     EXPECT_EQ(target.kind, c.kind);
     EXPECT_EQ(target.where, c.where);
   }
-  EXPECT_TRUE(Parse({"--output", "gpio:gpiochip0:17", "--active-low"}).options.active_low);
-  EXPECT_FALSE(Parse({"--output", "gpio:gpiochip0:17"}).options.active_low);
-  EXPECT_EQ(Parse({"--output", "audio"}).options.carrier_hz, 77500);
-  EXPECT_EQ(Parse({"--carrier", "15500", "--output", "audio"}).options.carrier_hz, 15500);
+  if (BuiltIn("gpio")) {
+    EXPECT_TRUE(Parse({"--output", "gpio:gpiochip0:17", "--active-low"}).options.active_low);
+    EXPECT_FALSE(Parse({"--output", "gpio:gpiochip0:17"}).options.active_low);
+  }
+  EXPECT_EQ(Parse({"--output", "wav:x.wav"}).options.carrier_hz, 77500);
+  EXPECT_EQ(Parse({"--carrier", "15500", "--output", "wav:x.wav"}).options.carrier_hz, 15500);
 
   std::string chip;
   unsigned line = 0;
@@ -64,6 +76,8 @@ TEST(LineOutputOptions, BadValuesAndMisplacedOptionsNameTheCulprit) {
       {{"--fast", "--output", "audio:hw:0"}, "--fast cannot play on a sound card"},
   };
   for (const auto& [args, culprit] : cases) {
+    const auto output = std::find(args.begin(), args.end(), "--output");
+    if (output != args.end() && !BuiltIn(output[1])) continue;
     const ParsedOptions p = Parse(args);
     EXPECT_NE(p.error.find(culprit), std::string::npos) << p.error;
   }
@@ -91,6 +105,7 @@ TEST(LineOutputOptions, SetupOpensTheNamedOutputOrSaysWhy) {
       {"wav:/nonexistent-folder/x.wav", "wav file /nonexistent-folder/x.wav: "},
   };
   for (const auto& [output, start] : cases) {
+    if (!BuiltIn(output)) continue;
     const ParsedOptions p = Parse({"--output", output});
     ASSERT_EQ(p.error, "");
     try {

@@ -140,7 +140,7 @@ TEST(Options, TheCodeChoosesItsCarrierAndTakesDut1InItsRange) {
       {{"--code", "DCF77"}, TimeCode::kDcf77, 77500, 0},  // any letter case, as the port word
       {{"--code", "Msf"}, TimeCode::kMsf, 60000, 0},
       {{"--code", "jjy", "--output", "wav:k.wav", "--carrier", "60000"}, TimeCode::kJjy, 60000, 0},
-      {{"--carrier", "13333", "--code", "jjy", "--output", "audio"}, TimeCode::kJjy, 13333, 0},
+      {{"--carrier", "13333", "--code", "jjy", "--output", "wav:j.wav"}, TimeCode::kJjy, 13333, 0},
   };
   for (const Case& c : cases) {
     const ParsedOptions p = Parse(c.args);

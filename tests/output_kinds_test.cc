@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "machine/linux/ports/optional_libraries.h"
 
 namespace minutemark {
 namespace {
@@ -58,11 +59,18 @@ TEST(OutputKinds, EachKindTakesItsFormAndRefusesOthersNamingTheForm) {
   };
   std::set<std::string> taken;
   for (const Case& c : cases) {
-    EXPECT_EQ(CheckOutput(c.output), c.error) << c.output;
+    // In a build without its library, a kind is refused whatever follows.
+    const OutputKind* kind = FindOutputKind(SplitOutput(c.output).kind);
+    const std::string error = kind != nullptr && !kind->built_without.empty()
+                                  ? NotBuiltIn(kind->name, kind->built_without)
+                                  : c.error;
+    EXPECT_EQ(CheckOutput(c.output), error) << c.output;
     const ParsedOptions p = Parse({"--output", c.output});
-    EXPECT_EQ(p.error, c.error) << c.output;
+    EXPECT_EQ(p.error, error) << c.output;
     if (c.error.empty()) {
-      EXPECT_EQ(p.options.output, c.output);
+      if (error.empty()) {
+        EXPECT_EQ(p.options.output, c.output);
+      }
       taken.insert(SplitOutput(c.output).kind);
     }
   }
@@ -91,6 +99,7 @@ TEST(OutputKinds, OptionsOfSomeKindsOnlyAreRefusedWithTheOthers) {
       {"gpio:gpiochip0:4", "nyny"}, {"audio:hw:0", "nnyn"}, {"wav:x.wav", "nnyy"},
   };
   for (const Case& c : cases) {
+    if (!FindOutputKind(SplitOutput(c.output).kind)->built_without.empty()) continue;
     for (std::size_t i = 0; i < std::size(options); ++i) {
       std::vector<std::string> args = {"--output", c.output};
       args.insert(args.end(), options[i].begin(), options[i].end());

@@ -10,7 +10,11 @@
 #include <system_error>
 #include <utility>
 
+#include "app/options.h"
 #include "app/output_kinds.h"
+#include "app/port_setup.h"
+#include "machine/linux/ports/optional_libraries.h"
+#include "machine/linux/time_control_clocks.h"
 #include "tests/temp_dir.h"
 
 namespace minutemark {
@@ -119,7 +123,12 @@ class FakeMachine final : public DeviceSurvey {
 // As --list-outputs gives it, from the table of outputs.
 std::string Listing(FakeMachine& machine) { return ListOutputs({machine.root(), machine}); }
 
+// The listings below show every kind's devices; a build without libgpiod or
+// ALSA lists those kinds as not built in instead (the last test).
+bool AllBuiltIn() { return kGpioBuiltWithout.empty() && kAudioBuiltWithout.empty(); }
+
 TEST(OutputListing, ABareMachineSaysNonePerKind) {
+  if (!AllBuiltIn()) GTEST_SKIP() << "built without libgpiod or ALSA";
   FakeMachine machine;
   machine.Node("/dev/null");
   machine.Node("/dev/ttyS");  // no number: not a port
@@ -135,6 +144,7 @@ TEST(OutputListing, ABareMachineSaysNonePerKind) {
 }
 
 TEST(OutputListing, OneOfEachWithTheOptionsThatUseIt) {
+  if (!AllBuiltIn()) GTEST_SKIP() << "built without libgpiod or ALSA";
   FakeMachine machine;
   machine.File("/proc/sys/dev/parport/parport0/base-addr", "888\t1912\n");     // 378h
   machine.File("/proc/sys/dev/parport/parport1/base-addr", "632\t1656\n");     // 278h
@@ -175,6 +185,7 @@ TEST(OutputListing, OneOfEachWithTheOptionsThatUseIt) {
 }
 
 TEST(OutputListing, WithoutAccessItNamesTheGroupAndOpensNothing) {
+  if (!AllBuiltIn()) GTEST_SKIP() << "built without libgpiod or ALSA";
   FakeMachine machine;
   machine.File("/proc/sys/dev/parport/parport0/base-addr", "956\t0\n");  // 3BCh
   machine.Node("/dev/parport0");
@@ -212,13 +223,61 @@ TEST(OutputListing, DevicesThatFailSayWhy) {
   EXPECT_EQ(parports[1].what, "/dev/parport1");
   EXPECT_EQ(parports[1].options, "");
   EXPECT_EQ(parports[1].problem, "cannot read its base address: Invalid argument");
-  EXPECT_EQ(ListGpioChips(place).at(0).problem, "cannot open: Device or resource busy");
-  const std::vector<OfferedOutput> sound = ListSoundCards(place);
-  ASSERT_EQ(sound.size(), 2u);
-  EXPECT_EQ(sound[0].problem, "busy: another program plays on it");
-  EXPECT_EQ(sound[0].options, "");
-  EXPECT_EQ(sound[1].problem, "plays neither 192 nor 48 kHz");
-  EXPECT_EQ(sound[1].options, "");
+  if (kGpioBuiltWithout.empty()) {
+    EXPECT_EQ(ListGpioChips(place).at(0).problem, "cannot open: Device or resource busy");
+  }
+  if (kAudioBuiltWithout.empty()) {
+    const std::vector<OfferedOutput> sound = ListSoundCards(place);
+    ASSERT_EQ(sound.size(), 2u);
+    EXPECT_EQ(sound[0].problem, "busy: another program plays on it");
+    EXPECT_EQ(sound[0].options, "");
+    EXPECT_EQ(sound[1].problem, "plays neither 192 nor 48 kHz");
+    EXPECT_EQ(sound[1].options, "");
+  }
+}
+
+// libgpiod and ALSA are optional at build time. An output built without its
+// library is listed as not built in, asking nothing of the machine, and
+// refused with that line by the options and by the setup.
+TEST(OutputListing, AnOutputBuiltWithoutItsLibraryIsListedAndRefusedAsNotBuiltIn) {
+  struct Case {
+    std::string_view kind, without;
+    std::vector<OfferedOutput> (*list)(const ListingPlace&);
+    std::string output;
+  };
+  const Case cases[] = {
+      {"gpio", kGpioBuiltWithout, ListGpioChips, "gpio:gpiochip0:3"},
+      {"audio", kAudioBuiltWithout, ListSoundCards, "audio:hw:0"},
+  };
+  for (const Case& c : cases) {
+    FakeMachine machine;
+    machine.Chip("/dev/gpiochip0", 8);
+    machine.Card(0, 0, "Card", {192000});
+    const std::vector<OfferedOutput> listed = c.list({machine.root(), machine});
+    EXPECT_EQ(FindOutputKind(c.kind)->built_without, c.without);
+    if (c.without.empty()) {
+      EXPECT_NE(listed.at(0).what, "not built in") << c.kind;
+      EXPECT_EQ(CheckOutput(c.output), "") << c.kind;
+      continue;
+    }
+    ASSERT_EQ(listed.size(), 1u) << c.kind;
+    EXPECT_EQ(listed[0].what, "not built in");
+    EXPECT_EQ(listed[0].problem, "built without " + std::string(c.without));
+    EXPECT_TRUE(machine.opened.empty());
+    const std::string refusal = NotBuiltIn(c.kind, c.without);
+    EXPECT_EQ(refusal.find('\n'), std::string::npos);
+    EXPECT_NE(refusal.find(std::string(c.kind)), std::string::npos);
+    EXPECT_EQ(ParseOptions({"minutemark", "--output", c.output}).error, refusal);
+    Options options;
+    options.output = c.output;
+    FastClock clock(0);
+    try {
+      OpenPortOutput(options, 0x378, clock);
+      ADD_FAILURE() << c.output << " opened";
+    } catch (const SetupError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(refusal, 0), 0u) << e.what();
+    }
+  }
 }
 
 }  // namespace

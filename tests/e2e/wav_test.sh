@@ -25,10 +25,20 @@ expect_error 1 "minutemark: wav file /nonexistent-folder/x.wav: No such file or 
   --output wav:/nonexistent-folder/x.wav
 expect_error 1 "minutemark: serial device /dev/null: Inappropriate ioctl for device; " \
   --output serial:/dev/null
-expect_error 1 "minutemark: gpio chip nonexistent-chip: " --output gpio:nonexistent-chip:1
-expect_error 1 "minutemark: sound device nonexistent-pcm: " --output audio:nonexistent-pcm
+# An output whose library the build is without is refused as an option.
+listing=$("$binary" --list-outputs)
+if [[ "$listing" == *$'\ngpio     not built in'* ]]; then
+  expect_error 2 "minutemark: the gpio output is not built in: " --output gpio:nonexistent-chip:1
+else
+  expect_error 1 "minutemark: gpio chip nonexistent-chip: " --output gpio:nonexistent-chip:1
+fi
+if [[ "$listing" == *$'\naudio    not built in'* ]]; then
+  expect_error 2 "minutemark: the audio output is not built in: " --output audio:nonexistent-pcm
+else
+  expect_error 1 "minutemark: sound device nonexistent-pcm: " --output audio:nonexistent-pcm
+  expect_error 2 "minutemark: --fast " --fast --output audio
+fi
 expect_error 2 "minutemark: --carrier needs --output audio" --carrier 15500 --output none
-expect_error 2 "minutemark: --fast " --fast --output audio
 
 # --- A fast run: the WAV follows the program's clock, not the wall clock ----------
 for carrier in 77500 15500; do

@@ -26,7 +26,12 @@ echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 # the versions their symbols need.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libc6 libstdc++6 libncursesw6 libgpiod2 libasound2; do
+# libgpiod and ALSA when the program was built with them.
+libraries="libc6 libstdc++6 libncursesw6"
+needed=$(objdump -p "$build/minutemark" | grep NEEDED)
+[[ "$needed" == *libgpiod* ]] && libraries="$libraries libgpiod2"
+[[ "$needed" == *libasound* ]] && libraries="$libraries libasound2"
+for library in $libraries; do
   [[ ", $depends" == *", $library (>= "[0-9]* ]] || fail "Depends lacks $library: $depends"
 done
 

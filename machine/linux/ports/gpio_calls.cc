@@ -1,6 +1,23 @@
-#include "machine/linux/ports/gpio_calls.h"
+#include <gpiod.hpp>
+
+#include "machine/linux/ports/optional_libraries.h"
 
 namespace minutemark {
+namespace {
+
+// libgpiod's C++ binding.
+class LibgpiodCalls final : public GpioCalls {
+ public:
+  unsigned OpenChip(const std::string& chip) override;
+  void RequestOutput(unsigned offset, const std::string& consumer, bool active_low,
+                     int value) override;
+  void SetValue(int value) override;
+  void Release() noexcept override;
+
+ private:
+  gpiod::chip chip_;
+  gpiod::line line_;
+};
 
 unsigned LibgpiodCalls::OpenChip(const std::string& chip) {
   chip_.open(chip, gpiod::chip::OPEN_LOOKUP);
@@ -26,5 +43,9 @@ void LibgpiodCalls::Release() noexcept {
   }
   chip_.reset();
 }
+
+}  // namespace
+
+std::unique_ptr<GpioCalls> NewLibgpiodCalls() { return std::make_unique<LibgpiodCalls>(); }
 
 }  // namespace minutemark

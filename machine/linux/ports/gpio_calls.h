@@ -1,8 +1,8 @@
 // What the GPIO output asks of libgpiod, behind a seam so that tests can
-// record the calls and fail them with an errno of their choice.
+// record the calls and fail them with an errno of their choice. libgpiod's
+// own (NewLibgpiodCalls) is in optional_libraries.h.
 #pragma once
 
-#include <gpiod.hpp>
 #include <string>
 
 namespace minutemark {
@@ -19,20 +19,6 @@ class GpioCalls {
                              int value) = 0;
   virtual void SetValue(int value) = 0;  // logical, like RequestOutput's
   virtual void Release() noexcept = 0;   // the line, then the chip
-};
-
-// libgpiod's C++ binding.
-class LibgpiodCalls final : public GpioCalls {
- public:
-  unsigned OpenChip(const std::string& chip) override;
-  void RequestOutput(unsigned offset, const std::string& consumer, bool active_low,
-                     int value) override;
-  void SetValue(int value) override;
-  void Release() noexcept override;
-
- private:
-  gpiod::chip chip_;
-  gpiod::line line_;
 };
 
 }  // namespace minutemark

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "machine/linux/ports/gpio_calls.h"
+#include "machine/linux/ports/optional_libraries.h"
 #include "machine/linux/ports/port_output.h"
 
 namespace minutemark {
@@ -18,7 +19,7 @@ class GpioOutput final : public PortOutput {
   // level. A failure is thrown as one line naming the chip or line, the
   // reason and what to do: a SystemError when libgpiod failed.
   GpioOutput(const std::string& chip, unsigned line, bool active_low,
-             std::unique_ptr<GpioCalls> calls = std::make_unique<LibgpiodCalls>());
+             std::unique_ptr<GpioCalls> calls = NewLibgpiodCalls());
   ~GpioOutput() override;
   GpioOutput(const GpioOutput&) = delete;
   GpioOutput& operator=(const GpioOutput&) = delete;

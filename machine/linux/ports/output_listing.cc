@@ -14,6 +14,7 @@
 #include "machine/command_word.h"
 #include "machine/linux/ports/audio_stream.h"
 #include "machine/linux/ports/carrier_signal.h"
+#include "machine/linux/ports/optional_libraries.h"
 #include "machine/linux/ports/parport_lookup.h"
 
 namespace minutemark {
@@ -75,6 +76,11 @@ std::string NodeProblem(const ListingPlace& place, const std::string& node,
 
 OfferedOutput Nothing(const std::string& kind, const std::string& problem = "") {
   return {kind, "none", "", problem};
+}
+
+// A kind whose library this build is without.
+OfferedOutput NotBuiltInHere(const std::string& kind, std::string_view library) {
+  return {kind, "not built in", "", "built without " + std::string(library)};
 }
 
 // The command word that chooses the port at `base`, if one does.
@@ -192,6 +198,7 @@ std::vector<OfferedOutput> ListSerialPorts(const ListingPlace& place) {
 }
 
 std::vector<OfferedOutput> ListGpioChips(const ListingPlace& place) {
+  if (!kGpioBuiltWithout.empty()) return {NotBuiltInHere("gpio", kGpioBuiltWithout)};
   std::vector<OfferedOutput> offered;
   for (const NumberedEntry& entry : NumberedEntries(place.root + "/dev", "gpiochip")) {
     const std::string node = "/dev/" + entry.name;
@@ -217,6 +224,7 @@ std::vector<OfferedOutput> ListGpioChips(const ListingPlace& place) {
 }
 
 std::vector<OfferedOutput> ListSoundCards(const ListingPlace& place) {
+  if (!kAudioBuiltWithout.empty()) return {NotBuiltInHere("audio", kAudioBuiltWithout)};
   std::vector<OfferedOutput> offered;
   // ALSA lists only the cards it can open; the others are named here.
   for (const NumberedEntry& entry : NumberedEntries(place.root + "/dev/snd", "controlC")) {
