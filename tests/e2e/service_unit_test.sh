@@ -30,7 +30,7 @@ setting() { sed -n "s/^$1=//p" "$unit" | tail -1; }
 if command -v systemd-analyze >/dev/null; then
   sed "s|^ExecStart=[^ ]*|ExecStart=$binary|" "$unit" >"$work/minutemark.service"
   # It warns of keys it ignores but still exits 0: any output fails.
-  systemd-analyze verify "$work/minutemark.service" >"$work/verify.log" 2>&1 &&
+  systemd-analyze verify --man=no "$work/minutemark.service" >"$work/verify.log" 2>&1 &&
     [ ! -s "$work/verify.log" ] || fail "systemd-analyze verify: $(cat "$work/verify.log")"
   echo "systemd-analyze verify: no complaint"
 else
