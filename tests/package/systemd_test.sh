@@ -37,7 +37,9 @@ for unit in getty.target serial-getty@.service console-getty.service; do
 done
 cp "$deb" "$root/root/"
 
-unshare --pid --fork --mount --uts --mount-proc="$root/proc" \
+# Its own PID, mount, host name and cgroup namespaces: the system's cgroups
+# go below the test's own, not beside the host's.
+unshare --pid --fork --mount --uts --cgroup --mount-proc="$root/proc" \
   chroot "$root" /lib/systemd/systemd --system >"$work/boot.log" 2>&1 </dev/null &
 starter=$!
 in_system() { nsenter -t "$manager" -m -p -r -w "$@"; }
