@@ -93,7 +93,7 @@ drop_in trace "--output none --trace minutemark.vcd"
 in_system systemctl start minutemark
 trace="$root/var/lib/private/minutemark/minutemark.vcd"
 # The first pulse, and the log line of the frame sent after it.
-framed() { journal | grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2} .*[01]{59}'; }
+framed() { journal | grep -Eq '[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2} .*[01]{59}'; }
 wait_for 75 grep -q '^#[1-9]' "$trace" || fail "no pulse in $trace"
 wait_for 65 framed || fail "no frame line in the journal: $(journal | tail -3)"
 [ "$(in_system systemctl is-active minutemark || true)" = active ] || fail "not active: $(journal | tail -3)"
@@ -110,6 +110,8 @@ for group in lp dialout audio; do
   [[ "$groups" == *" $(gid "$group") "* ]] || fail "not in group $group: $groups"
 done
 [ "$locked" != "0 kB" ] || fail "no memory locked"
+# tzdata came with the package: the leap-second list is there to read.
+if journal | grep 'leap-second list'; then fail "the leap-second list is missing"; fi
 echo "running: $class, uid $uid, groups$groups, $locked locked"
 echo "journal: $(journal | grep -m1 -E '[01]{59}')"
 
