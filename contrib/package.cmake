@@ -6,7 +6,7 @@ set(CPACK_PACKAGE_NAME minutemark)
 set(CPACK_PACKAGE_VENDOR "minutemark")
 set(CPACK_PACKAGE_CONTACT "The minutemark developers <minutemark@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "long-wave time codes (DCF77, MSF, WWVB, JJY) from the PC clock on a port or sound card")
+    "long-wave time codes (DCF77, MSF, WWVB, JJY) from the PC clock for radio clocks")
 set(CPACK_PACKAGE_DESCRIPTION
     "minutemark sends the time code of a long-wave time signal - DCF77 (Germany), MSF (UK),
 WWVB (USA) or JJY (Japan) - from the local clock as reductions of the carrier on an
