@@ -1,7 +1,8 @@
 #!/bin/bash
 # contrib/minutemark.service.in, the unit as installed but for the program's
 # path in ExecStart, which the test fills in: systemd accepts it (where
-# systemd-analyze is installed), and its program runs in real time without root: started as
+# systemd-analyze is installed); it reaches every kind of output's devices
+# and groups; and its program runs in real time without root: started as
 # systemd starts it, in the unit's scheduling class and memory lock limit as
 # an unprivileged user, `--realtime` is granted (no refusal on stderr), the
 # class is kept and the memory locked. The port is replaced by none.
@@ -24,18 +25,31 @@ fail() {
   exit 1
 }
 
-# The value of a key of the unit's [Service] section.
+# The value of a key of the unit's [Service] section (its last setting).
 setting() { sed -n "s/^$1=//p" "$unit" | tail -1; }
 
 if command -v systemd-analyze >/dev/null; then
   sed "s|^ExecStart=[^ ]*|ExecStart=$binary|" "$unit" >"$work/minutemark.service"
   # It warns of keys it ignores but still exits 0: any output fails.
-  systemd-analyze verify "$work/minutemark.service" >"$work/verify.log" 2>&1 &&
+  systemd-analyze verify --man=no "$work/minutemark.service" >"$work/verify.log" 2>&1 &&
     [ ! -s "$work/verify.log" ] || fail "systemd-analyze verify: $(cat "$work/verify.log")"
   echo "systemd-analyze verify: no complaint"
 else
   echo "systemd-analyze is not installed: the unit's syntax is not checked"
 fi
+
+# Every output README names is reachable by a drop-in that changes
+# ExecStart alone: its devices allowed, the group that owns them joined
+# (gpio comes from the generator, where the group exists).
+groups=" $(setting SupplementaryGroups) "
+allowed=$(sed -n 's/^DeviceAllow=//p' "$unit")
+for output in "parport ppdev lp" "serial ttyS dialout" "serial ttyUSB dialout" "serial ttyACM dialout" \
+  "gpio gpiochip -" "audio alsa audio"; do
+  read -r kind class group <<<"$output"
+  grep -qx "char-$class rw" <<<"$allowed" || fail "$kind: no DeviceAllow=char-$class rw"
+  [ "$group" = - ] || [[ "$groups" == *" $group "* ]] || fail "$kind: not in group $group"
+done
+[ "$(setting StateDirectory)" = minutemark ] || fail "no state directory for traces and WAVs"
 
 [ "$(id -u)" = 0 ] || { echo "SKIPPED: needs root to start a real-time process"; exit 77; }
 

@@ -23,7 +23,11 @@ if ! errors=$(mandoc -T lint -W error "$page" 2>&1) || [ -n "$errors" ]; then
   echo "$errors"
   exit 1
 fi
-# The NAME line as apropos and whatis index it.
-lexgrog "$page" | grep -q ': "minutemark - send the DCF77 time code' ||
-  { echo "FAIL: lexgrog: $(lexgrog "$page")"; exit 1; }
+# The NAME line as apropos and whatis index it: `man -k` finds the page by
+# the name of any code it sends.
+name_line=$(lexgrog "$page")
+[[ "$name_line" == *': "minutemark - send '* ]] || { echo "FAIL: lexgrog: $name_line"; exit 1; }
+for code in DCF77 MSF WWVB JJY; do
+  [[ "$name_line" == *"$code"* ]] || { echo "FAIL: the NAME line lacks $code: $name_line"; exit 1; }
+done
 echo "the manual page is clean"
