@@ -30,7 +30,8 @@ FixedText<24> MinuteText(const CivilMinute& m) {
 }  // namespace
 
 void CodeEncoder::EncodeNextMinute() {
-  const CodeFacts facts = ReadMinuteFacts(machine_);
+  facts_ = ReadMinuteFacts(machine_);
+  const CodeFacts& facts = facts_;
   switch (code_) {
     case TimeCode::kMsf:
       minute_ = EncodeMsfMinute(facts);
@@ -47,11 +48,7 @@ void CodeEncoder::EncodeNextMinute() {
 }
 
 void CodeEncoder::ShowMinute(const CodeFacts& facts) {
-  // What the frame names: MSF the next mark in local time, WWVB the UTC
-  // minute it begins, JJY the local one.
-  FixedText<24> named = MinuteText(code_ == TimeCode::kMsf    ? facts.local_next
-                                   : code_ == TimeCode::kWwvb ? facts.utc
-                                                              : facts.local);
+  FixedText<24> named = MinuteText(NamedMinute(TraitsOf(code_), facts));
   if (TraitsOf(code_).sends_utc) named.Append(" UTC");
   machine_.MoveCursor(2, 1);
   machine_.WriteText(named, Ending::kEndOfLine);

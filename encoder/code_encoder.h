@@ -17,6 +17,7 @@ class CodeEncoder final : public MinuteEncoder {
 
   void EncodeNextMinute() override;
   const MinuteShape& minute() const override { return minute_; }
+  const CodeFacts& facts() const override { return facts_; }
 
  private:
   void ShowMinute(const CodeFacts& facts);
@@ -24,6 +25,7 @@ class CodeEncoder final : public MinuteEncoder {
   MachineServices& machine_;
   TimeCode code_;
   MinuteShape minute_;
+  CodeFacts facts_;
 };
 
 }  // namespace minutemark

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "encoder/calendar.h"
+#include "encoder/code_facts.h"
 #include "encoder/frame_layout.h"
 #include "encoder/minute_encoder.h"
 #include "machine/machine_services.h"
@@ -35,6 +36,7 @@ class FrameEncoder final : public MinuteEncoder {
   // leap second.
   void EncodeNextMinute() override;
   const MinuteShape& minute() const override { return minute_; }
+  const CodeFacts& facts() const override { return facts_; }
 
   const MinuteFrame& frame() const { return frame_; }
   const BitString& bit_string() const { return bit_string_; }
@@ -46,6 +48,7 @@ class FrameEncoder final : public MinuteEncoder {
   MachineServices& machine_;
   FrameKind kind_;
   MonthOffsets month_offsets_ = kDaysBeforeMonth;
+  CodeFacts facts_;
   MinuteFrame frame_{};
   BitString bit_string_;
   MinuteShape minute_;
@@ -53,5 +56,13 @@ class FrameEncoder final : public MinuteEncoder {
 
 // The reading's minute from the clock texts (HH:MM:SS, MM-DD-YYYY).
 CivilMinute ParseClockTexts(TextView time, TextView date);
+
+// What DCF77's frame sent during the minute of `facts` announces: the next
+// mark in local time, its summer time, a change of it within the hour the
+// frame is sent in, and an inserted leap second that ends that hour.
+AnnouncedMinute AnnouncedOf(const CodeFacts& facts);
+// That minute as DCF77 sends it: the frame, 61 seconds when it ends with a
+// leap second.
+MinuteShape EncodeDcf77Minute(const CodeFacts& facts, FrameKind kind);
 
 }  // namespace minutemark

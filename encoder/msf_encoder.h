@@ -14,11 +14,11 @@ inline constexpr CodeCarrier kMsfCarrier{60000, 0.0};
 
 // The minute sent: bits A name the next mark in local civil time (year,
 // month, day, weekday 0 = Sunday, hour, minute, each BCD with the most
-// significant bit first, four odd parities), B 1-16 carry DUT1 of the minute
-// sent, 53B warns of a change of summer time, 58B sets it. Symbols: 'M' for
-// the mark, then '0'-'3' = A + 2 B. In a 61-second minute a plain '0' comes
-// in at second 17, after DUT1; in a 59-second one second 16 goes, so the
-// time block still ends right before the next mark.
+// significant bit first, four odd parities), B 1-16 carry DUT1 of that minute
+// too (so a leap minute carries the new value), 53B warns of a change of summer time, 58B sets it.
+// Symbols: 'M' for the mark, then '0'-'3' = A + 2 B. In a 61-second minute a plain '0' comes in at
+// second 17, after DUT1; in a 59-second one second 16 goes, so the time block still ends right
+// before the next mark.
 MinuteShape EncodeMsfMinute(const CodeFacts& facts);
 
 // A second after the mark carrying bits A and B, symbol '0' + A + 2 B.
