@@ -83,13 +83,13 @@ std::string ApplyOutput(Reading& r, const char* value) {
 
 std::string ApplyCode(Reading& r, const char* value) {
   std::string names;
-  for (const TimeCodeTraits& traits : kTimeCodes) {
-    if (std::string_view(value) == traits.name) {
-      r.options.code = traits.code;
+  for (const TimeCodeTraits* traits : kTimeCodes) {
+    if (std::string_view(value) == traits->name) {
+      r.options.code = traits->code;
       return "";
     }
     names += names.empty() ? "" : ", ";
-    names += traits.name;
+    names += traits->name;
   }
   return "unknown code '" + std::string(value) + "' (" + names + ")";
 }
@@ -227,6 +227,17 @@ std::string ApplySeed(Reading& r, const char* value) {
   return "";
 }
 
+void AppendCodesHelp(std::string& help) {
+  for (const TimeCodeTraits* code : kTimeCodes) {
+    std::string text = code->help;
+    if (code->dut1_limit_tenths > 0) {
+      const std::string limit = "0." + std::to_string(code->dut1_limit_tenths);
+      text += "; DUT1 -" + limit + " to " + limit;
+    }
+    AppendHelpEntry(help, 4, code->name, text);
+  }
+}
+
 void AppendFaultsHelp(std::string& help) {
   for (const FaultUsage& fault : FaultUsages()) AppendHelpEntry(help, 4, fault.usage, fault.help);
   AppendHelpEntry(help, 4, "@MINUTES",
@@ -239,10 +250,9 @@ constexpr OptionSpec kOptionSpecs[] = {
     {.name = "code",
      .value = "CODE",
      .apply = ApplyCode,
-     .help = "the time code sent: dcf77 (the default; Germany, 77.5 kHz, Europe/Berlin), msf (UK, "
-             "60 kHz, Europe/London), wwvb (USA, 60 kHz, UTC with the summer time of "
-             "America/Denver) or jjy (Japan, 40 kHz, Asia/Tokyo; --carrier 60000 for the Kyushu "
-             "transmitter)"},
+     .help = "the time code sent, in the time of its station's zone unless --zone or TZ names "
+             "another:",
+     .more_help = AppendCodesHelp},
     {.name = "zone",
      .value = "ZONE",
      .apply = ApplyZoneOption,
@@ -251,7 +261,7 @@ constexpr OptionSpec kOptionSpecs[] = {
     {.name = "dut1",
      .value = "SECONDS",
      .apply = ApplyDut1,
-     .help = "with msf (-0.8 to 0.8) or wwvb (-0.9 to 0.9): DUT1 = UT1 - UTC to send, in steps "
+     .help = "with a code that carries it (above): DUT1 = UT1 - UTC to send, in steps "
              "of 0.1, 1.0 more after each leap second (default 0 throughout)"},
     {.name = "output",
      .value = "KIND",
@@ -384,6 +394,19 @@ const OptionSpec* SpecOf(int id) {
   return nullptr;
 }
 
+// The names of the codes that have something: "msf or wwvb".
+std::string CodesWith(bool (*has)(const TimeCodeTraits&)) {
+  std::vector<std::string> names;
+  for (const TimeCodeTraits* code : kTimeCodes) {
+    if (has(*code)) names.emplace_back(code->name);
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  }
+  return list;
+}
+
 // Options that mean something only with others.
 std::string CheckTogether(const Reading& reading) {
   const Options& o = reading.options;
@@ -396,9 +419,14 @@ std::string CheckTogether(const Reading& reading) {
   }
   if (o.fast && !kind.refuses_fast.empty()) return "--fast " + std::string(kind.refuses_fast);
   const TimeCodeTraits& code = TraitsOf(o.code);
-  if (reading.frame_given && o.code != TimeCode::kDcf77) return "--frame needs --code dcf77";
+  if (reading.frame_given && !code.takes_frame_kind) {
+    return "--frame needs --code " +
+           CodesWith([](const TimeCodeTraits& c) { return c.takes_frame_kind; });
+  }
   if (reading.dut1_given && code.dut1_limit_tenths == 0) {
-    return "--dut1 needs --code msf or wwvb; " + std::string(code.name) + " sends no DUT1";
+    return "--dut1 needs --code " +
+           CodesWith([](const TimeCodeTraits& c) { return c.dut1_limit_tenths > 0; }) + "; " +
+           code.name + " sends no DUT1";
   }
   if (o.dut1_tenths > code.dut1_limit_tenths || o.dut1_tenths < -code.dut1_limit_tenths) {
     const std::string limit = "0." + std::to_string(code.dut1_limit_tenths);

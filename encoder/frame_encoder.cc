@@ -1,7 +1,5 @@
 #include "encoder/frame_encoder.h"
 
-#include "encoder/minute_facts.h"
-
 namespace minutemark {
 namespace {
 
@@ -45,23 +43,15 @@ MinuteShape EncodeDcf77Minute(const CodeFacts& facts, FrameKind kind) {
                       facts.leap.sign > 0 && facts.leap.minutes_to == 0);
 }
 
+FrameEncoder::FrameEncoder(MachineServices& machine, FrameKind kind)
+    : encoder_(machine, kDcf77Code, kind), kind_(kind) {}
+
 void FrameEncoder::EncodeNextMinute() {
-  facts_ = ReadMinuteFacts(machine_);
-  frame_ = LayoutFrame(AnnouncedOf(facts_), kind_);
-  minute_ = ShapeOfFrame(frame_, facts_.leap.sign > 0 && facts_.leap.minutes_to == 0);
+  encoder_.EncodeNextMinute();
+  frame_ = LayoutFrame(AnnouncedOf(encoder_.facts()), kind_);
 
   bit_string_.Clear();
   for (std::int16_t entry : frame_) bit_string_.Append(entry != 0 ? '1' : '0');
-  ShowMinute();
-}
-
-void FrameEncoder::ShowMinute() {
-  // One character per second, the mark's a blank: a longer minute's extra
-  // symbol does not stay behind on the row.
-  FixedText<kMaxSecondsPerMinute> symbols;
-  for (int i = 0; i < minute_.length; ++i) symbols.Append(minute_.seconds[i].symbol);
-  machine_.MoveCursor(3, 1);
-  machine_.WriteText(symbols, Ending::kEndOfLine);
 }
 
 }  // namespace minutemark

@@ -5,6 +5,7 @@
 
 #include "encoder/code_carrier.h"
 #include "encoder/code_facts.h"
+#include "encoder/code_traits.h"
 #include "encoder/minute_shape.h"
 
 namespace minutemark {
@@ -23,5 +24,40 @@ MinuteShape EncodeMsfMinute(const CodeFacts& facts);
 
 // A second after the mark carrying bits A and B, symbol '0' + A + 2 B.
 SecondShape MsfSecondShape(bool a, bool b);
+
+// Bits B 54-57, the odd parities of year, month and day, weekday, time.
+inline constexpr ParitySlot kMsfParities[] = {{54, true}, {55, true}, {56, true}, {57, true}};
+
+inline constexpr TimeCodeTraits kMsfCode{
+    .code = TimeCode::kMsf,
+    .name = "msf",
+    .label = "MSF",
+    .help = "UK, 60 kHz, Europe/London",
+    .carrier = kMsfCarrier,
+    .station_zone = "Europe/London",
+    .names_next_mark = true,
+    .sends_utc = false,
+    .labelled = true,
+    .takes_frame_kind = false,
+    .dut1_limit_tenths = 8,
+    .encode = [](const CodeFacts& facts, FrameKind) { return EncodeMsfMinute(facts); },
+    .show_named = ShowNamedMinute,
+};
+
+inline constexpr CodeSeconds kMsfSeconds{
+    .code = TimeCode::kMsf,
+    .is_marker = [](int second) { return second == 0; },
+    .bit_shape =
+        [](char symbol, SecondShape& shape) {
+          if (symbol < '0' || symbol > '3') return false;
+          shape = MsfSecondShape((symbol - '0') & 1, (symbol - '0') & 2);
+          return true;
+        },
+    .two_bits = true,
+    .parities = kMsfParities,
+    .parity_count = 4,
+    .leap_slot = 17,
+    .mark_at_end = false,
+};
 
 }  // namespace minutemark

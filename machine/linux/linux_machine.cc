@@ -8,7 +8,6 @@
 
 #include "control/program.h"
 #include "control/transmitter.h"
-#include "encoder/code_encoder.h"
 #include "machine/command_word.h"
 #include "machine/linux/frame_log.h"
 #include "machine/linux/signals.h"
@@ -48,9 +47,7 @@ LinuxMachine::LinuxMachine(ProgramClock& clock, Console& console, PortOutput& po
 
 int LinuxMachine::Run() {
   try {
-    if (settings_.code == TimeCode::kDcf77) RunProgram(*this, settings_.frame_kind, &hook_);
-    CodeEncoder encoder(*this, settings_.code);
-    RunProgram(*this, encoder, TraitsOf(settings_.code).label, &hook_);
+    RunProgram(*this, TraitsOf(settings_.code), settings_.frame_kind, &hook_);
   } catch (const ProgramEnded& ended) {
     return ended.exit_status;
   }
