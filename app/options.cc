@@ -555,7 +555,7 @@ std::string CheckDut1AcrossLeapSeconds(const Options& options,
     dut1 += 10;
     if (dut1 <= code.dut1_limit_tenths) continue;
     const CivilMinute day = CivilDayOf(static_cast<std::int32_t>(midnight / 86'400 - 1));
-    char date[16];
+    char date[40];  // room for any field values
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", day.year, day.month, day.day);
     return "--dut1 " + SecondsText(options.dut1_tenths) + " would be " + SecondsText(dut1) +
            " after the leap second at the end of " + date + ", beyond " + code.name + "'s -0." +
