@@ -534,8 +534,10 @@ namespace {
 
 // Tenths of a second as seconds: -4 "-0.4", 15 "1.5".
 std::string SecondsText(int tenths) {
-  const int size = tenths < 0 ? -tenths : tenths;
-  return (tenths < 0 ? "-" : "") + std::to_string(size / 10) + '.' + std::to_string(size % 10);
+  char text[16];
+  std::snprintf(text, sizeof text, "%s%d.%d", tenths < 0 ? "-" : "", std::abs(tenths) / 10,
+                std::abs(tenths) % 10);
+  return text;
 }
 
 }  // namespace
