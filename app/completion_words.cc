@@ -22,7 +22,7 @@ std::optional<std::string> CompletionWords(std::string_view list) {
       words += list == "output" ? WordsOfUsage(kind.usage) : std::string(kind.usage) + '\n';
     }
   } else if (list == "code") {
-    for (const TimeCodeTraits& traits : kTimeCodes) words += std::string(traits.name) + '\n';
+    for (const TimeCodeTraits* traits : kTimeCodes) words += std::string(traits->name) + '\n';
   } else if (list == "impair") {
     for (const FaultUsage& fault : FaultUsages()) words += WordsOfUsage(fault.usage);
   } else if (list == "valued") {

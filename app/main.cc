@@ -89,6 +89,9 @@ RunSettings SettingsOf(const Options& options) {
   settings.minutes = options.minutes;
   settings.code = options.code;
   settings.dut1_tenths = options.dut1_tenths;
+  settings.dut1_given = options.dut1_given;
+  settings.zone_name = options.zone.name;
+  settings.zone_notice = ZoneNotice(options.zone, TraitsOf(options.code));
   return settings;
 }
 
@@ -127,7 +130,7 @@ ProgressPlace ProgressPlaceOf(const Options& options, bool screen) {
 }
 
 int Transmit(const Options& options) {
-  tzset();
+  tzset();  // the zone that ParseOptions applied
   // A trace into a pipe whose reader has gone then fails with EPIPE, an
   // error like a full disk, instead of killing the program with the
   // terminal left in its modes.
@@ -142,6 +145,12 @@ int Transmit(const Options& options) {
   settings.leap_seconds = LeapSecondsOfRun(options.leap_seconds, options.leap_second_days,
                                            StartOf(options, system_clock.NowMicros()), notes);
   for (const std::string& note : notes) PrintNotice(options, note);
+  if (const std::string refused = CheckDut1AcrossLeapSeconds(
+          options, settings.leap_seconds, StartOf(options, system_clock.NowMicros()));
+      !refused.empty()) {
+    PrintError(refused.c_str());
+    return kBadUsage;
+  }
   const std::unique_ptr<ProgramClock> program_clock =
       MakeProgramClock(options, system_clock, settings.leap_seconds);
   ProgramClock& clock = *program_clock;
@@ -164,6 +173,7 @@ int Transmit(const Options& options) {
   }
 
   // Said before the screen takes the terminal, so that it stays readable.
+  if (!settings.zone_notice.empty()) PrintNotice(options, settings.zone_notice);
   const ClockHealth health({options.start_micros.has_value(), options.fast, options.offset_micros});
   if (const std::string warning = health.Warning(); !warning.empty()) {
     PrintNotice(options, warning);
@@ -189,14 +199,11 @@ int Transmit(const Options& options) {
         };
       }
       console =
-          std::make_unique<Terminal>(note, TraitsOf(options.code).legend, impaired, progress_row);
+          std::make_unique<Terminal>(note, SecondsOf(options.code).legend, impaired, progress_row);
     } else if (options.quiet) {
       console = std::make_unique<SilentConsole>();
     } else {
-      const TextView label =
-          options.code == TimeCode::kDcf77 ? TextView() : TraitsOf(options.code).label;
-      console = std::make_unique<LogConsole>(stdout, stderr, clock, note,
-                                             std::string(label.data(), label.size()));
+      console = std::make_unique<LogConsole>(stdout, stderr, note);
     }
     // A fast run draws a few screens a second, not every change.
     std::unique_ptr<PacedConsole> paced;
@@ -228,7 +235,8 @@ int main(int argc, char** argv) {
   if (!OpenClosedStandardStreams()) return kFailed;
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv, argv + argc));
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "minutemark: %s (try --help)\n", parsed.error.c_str());
+    std::fprintf(stderr, "minutemark: %s%s\n", parsed.error.c_str(),
+                 parsed.try_help ? " (try --help)" : "");
     return kBadUsage;
   }
   switch (parsed.options.action) {

@@ -2,7 +2,9 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "app/output_kinds.h"
 #include "app/port_word.h"
 #include "app/time_control.h"
+#include "encoder/calendar.h"
 #include "impair/code_faults.h"
 #include "machine/linux/ports/carrier_signal.h"
 
@@ -22,12 +25,15 @@ namespace {
 // The command line as it is read: the options so far, and which of the
 // options that only some outputs take it has given.
 struct Reading {
+  explicit Reading(Options& o) : options(o) {}
   Options& options;
   unsigned output_options = 0;  // OutputOption bits
   bool carrier_given = false;
   bool dut1_given = false;
   bool frame_given = false;
   std::vector<std::string>* notes = nullptr;  // what the command line makes worth saying
+  std::string zone;   // --zone's value
+  std::string start;  // --start's, read once the zone is known
 };
 
 // What one option does to the reading: "" or the error. `value` is null
@@ -87,13 +93,13 @@ std::string LowerCase(std::string text) {
 
 std::string ApplyCode(Reading& r, const char* value) {
   std::string names;
-  for (const TimeCodeTraits& traits : kTimeCodes) {
-    if (LowerCase(value) == traits.name) {
-      r.options.code = traits.code;
+  for (const TimeCodeTraits* traits : kTimeCodes) {
+    if (LowerCase(value) == traits->name) {
+      r.options.code = traits->code;
       return "";
     }
     names += names.empty() ? "" : ", ";
-    names += traits.name;
+    names += traits->name;
   }
   return "unknown code '" + std::string(value) + "' (" + names + ")";
 }
@@ -124,6 +130,7 @@ std::string ApplyDut1(Reading& r, const char* value) {
   }
   r.options.dut1_tenths = static_cast<std::int8_t>(value[0] == '-' ? -*tenths : *tenths);
   r.dut1_given = true;
+  r.options.dut1_given = true;
   return "";
 }
 
@@ -154,9 +161,23 @@ std::string ApplyFrame(Reading& r, const char* value) {
 }
 
 std::string ApplyStart(Reading& r, const char* value) {
-  const StartTime start = ReadStartTime(value);
+  r.start = value;
+  r.options.start_micros = 0;  // read in CheckStart
+  return "";
+}
+
+std::string ApplyZoneOption(Reading& r, const char* value) {
+  r.zone = value;
+  if (r.zone.empty()) return "--zone needs a zone name, such as Europe/Berlin, or local";
+  return "";
+}
+
+// --start in the zone of the run, which is applied first.
+std::string CheckStart(Reading& r) {
+  if (!r.options.start_micros) return "";
+  const StartTime start = ReadStartTime(r.start);
   r.options.start_micros = start.micros;
-  const std::string quoted = "--start '" + std::string(value) + "' ";
+  const std::string quoted = "--start '" + r.start + "' ";
   if (!start.note.empty()) r.notes->push_back(quoted + start.note);
   return start.micros ? "" : quoted + start.error;
 }
@@ -224,6 +245,17 @@ std::string ApplySeed(Reading& r, const char* value) {
   return "";
 }
 
+void AppendCodesHelp(std::string& help) {
+  for (const TimeCodeTraits* code : kTimeCodes) {
+    std::string text = code->help;
+    if (code->dut1_limit_tenths > 0) {
+      const std::string limit = "0." + std::to_string(code->dut1_limit_tenths);
+      text += "; DUT1 -" + limit + " to " + limit;
+    }
+    AppendHelpEntry(help, 4, code->name, text);
+  }
+}
+
 void AppendFaultsHelp(std::string& help) {
   for (const FaultUsage& fault : FaultUsages()) AppendHelpEntry(help, 4, fault.usage, fault.help);
   AppendHelpEntry(help, 4, "@MINUTES",
@@ -236,14 +268,19 @@ constexpr OptionSpec kOptionSpecs[] = {
     {.name = "code",
      .value = "CODE",
      .apply = ApplyCode,
-     .help = "the time code sent: dcf77 (the default; Germany, 77.5 kHz), msf (UK, 60 kHz), wwvb "
-             "(USA, 60 kHz, in UTC) or jjy (Japan, 40 kHz; --carrier 60000 for the Kyushu "
-             "transmitter)"},
+     .help = "the time code sent, in the time of its station's zone unless --zone or TZ names "
+             "another:",
+     .more_help = AppendCodesHelp},
+    {.name = "zone",
+     .value = "ZONE",
+     .apply = ApplyZoneOption,
+     .help = "send the time of this tz zone (Europe/Dublin, or local for the machine's own) "
+             "instead of TZ's or, without TZ, the code's own zone named above"},
     {.name = "dut1",
      .value = "SECONDS",
      .apply = ApplyDut1,
-     .help = "with msf (-0.8 to 0.8) or wwvb (-0.9 to 0.9): DUT1 = UT1 - UTC to send, in steps "
-             "of 0.1 (default 0)"},
+     .help = "with a code that carries it (above): DUT1 = UT1 - UTC to send, in steps "
+             "of 0.1, 1.0 more after each leap second (default 0 throughout)"},
     {.name = "output",
      .value = "KIND",
      .apply = ApplyOutput,
@@ -278,8 +315,8 @@ constexpr OptionSpec kOptionSpecs[] = {
     {.name = "start",
      .value = "'YYYY-MM-DD HH:MM:SS'",
      .apply = ApplyStart,
-     .help = "start the clock at this local time, running at the real rate (years 0001-9999; a "
-             "run ends with status 1 at 10000-01-01)"},
+     .help = "start the clock at this time of the zone sent, running at the real rate (years "
+             "0001-9999; a run ends with status 1 at 10000-01-01)"},
     {.name = "offset",
      .value = "SECONDS",
      .apply = ApplyOffset,
@@ -381,6 +418,19 @@ const OptionSpec* SpecOf(int id) {
   return nullptr;
 }
 
+// The names of the codes that have something: "msf or wwvb".
+std::string CodesWith(bool (*has)(const TimeCodeTraits&)) {
+  std::vector<std::string> names;
+  for (const TimeCodeTraits* code : kTimeCodes) {
+    if (has(*code)) names.emplace_back(code->name);
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  }
+  return list;
+}
+
 // Options that mean something only with others.
 std::string CheckTogether(const Reading& reading) {
   const Options& o = reading.options;
@@ -393,9 +443,14 @@ std::string CheckTogether(const Reading& reading) {
   }
   if (o.fast && !kind.refuses_fast.empty()) return "--fast " + std::string(kind.refuses_fast);
   const TimeCodeTraits& code = TraitsOf(o.code);
-  if (reading.frame_given && o.code != TimeCode::kDcf77) return "--frame needs --code dcf77";
+  if (reading.frame_given && !code.takes_frame_kind) {
+    return "--frame needs --code " +
+           CodesWith([](const TimeCodeTraits& c) { return c.takes_frame_kind; });
+  }
   if (reading.dut1_given && code.dut1_limit_tenths == 0) {
-    return "--dut1 needs --code msf or wwvb; " + std::string(code.name) + " sends no DUT1";
+    return "--dut1 needs --code " +
+           CodesWith([](const TimeCodeTraits& c) { return c.dut1_limit_tenths > 0; }) + "; " +
+           code.name + " sends no DUT1";
   }
   if (o.dut1_tenths > code.dut1_limit_tenths || o.dut1_tenths < -code.dut1_limit_tenths) {
     const std::string limit = "0." + std::to_string(code.dut1_limit_tenths);
@@ -433,6 +488,19 @@ std::string ReadOptions(int argc, char** argv, Reading& reading) {
   return CheckTogether(reading);
 }
 
+// The zone of a run, applied; "" or the error.
+std::string ChooseRunZone(Reading& reading, bool& try_help) {
+  Options& o = reading.options;
+  if (o.action != Options::Action::kRun) return "";
+  o.zone = ChooseZone(reading.zone, std::getenv("TZ"), TraitsOf(o.code));
+  if (!o.zone.error.empty()) {
+    try_help = !o.zone.from_tz;
+    return o.zone.error;
+  }
+  ApplyZone(o.zone);
+  return CheckStart(reading);
+}
+
 }  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -446,6 +514,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   Reading reading{parsed.options};
   reading.notes = &parsed.notes;
   parsed.error = ReadOptions(argc, argv.data(), reading);
+  if (parsed.error.empty()) parsed.error = ChooseRunZone(reading, parsed.try_help);
   if (!parsed.error.empty()) return parsed;
   // getopt_long has moved the words, in their order, behind the options.
   for (int i = optind; i < argc; ++i) {
@@ -480,7 +549,51 @@ std::string HelpText() {
     AppendHelpEntry(help, 2, usage, text);
     if (entry.more_help) entry.more_help(help);
   }
+  help += "\nEnvironment:\n";
+  AppendHelpEntry(help, 2, "TZ",
+                  "the zone whose time is sent when --zone is not given: a tz name "
+                  "(Europe/Dublin; timedatectl list-timezones lists them) or a POSIX rule "
+                  "(CET-1CEST,M3.5.0,M10.5.0/3); without TZ, the code's own zone (--code); a "
+                  "name that is no zone is refused");
   return help;
+}
+
+namespace {
+
+// Tenths of a second as seconds: -4 "-0.4", 15 "1.5".
+std::string SecondsText(int tenths) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%s%d.%d", tenths < 0 ? "-" : "", std::abs(tenths) / 10,
+                std::abs(tenths) % 10);
+  return text;
+}
+
+}  // namespace
+
+std::string CheckDut1AcrossLeapSeconds(const Options& options,
+                                       const std::vector<std::int64_t>& inserted,
+                                       std::int64_t start_micros) {
+  if (!options.dut1_given) return "";
+  const TimeCodeTraits& code = TraitsOf(options.code);
+  std::vector<std::int64_t> ahead;
+  for (std::int64_t midnight : inserted) {
+    if (midnight * 1'000'000 > start_micros) ahead.push_back(midnight);
+  }
+  std::sort(ahead.begin(), ahead.end());
+  int dut1 = options.dut1_tenths;
+  for (std::int64_t midnight : ahead) {
+    dut1 += 10;
+    if (dut1 <= code.dut1_limit_tenths) continue;
+    const CivilMinute day = CivilDayOf(static_cast<std::int32_t>(midnight / 86'400 - 1));
+    char date[40];  // room for any field values
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", day.year, day.month, day.day);
+    return "--dut1 " + SecondsText(options.dut1_tenths) + " would be " + SecondsText(dut1) +
+           " after the leap second at the end of " + date + ", beyond " + code.name + "'s -0." +
+           std::to_string(code.dut1_limit_tenths) + " to 0." +
+           std::to_string(code.dut1_limit_tenths) +
+           " (before an inserted leap second DUT1 is negative)";
+  }
+  return "";
 }
 
 std::vector<std::string> OptionNames() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/leap_seconds.h"
+#include "app/zone_choice.h"
 #include "encoder/frame_layout.h"
 #include "encoder/time_code.h"
 #include "impair/fault_text.h"
@@ -21,6 +22,10 @@ struct Options {
   std::string trace;               // a VCD file recording every port write
   TimeCode code = TimeCode::kDcf77;
   std::int8_t dut1_tenths = 0;  // --dut1 in tenths of a second, within the code's limit
+  bool dut1_given = false;      // without --dut1 the run sends 0 throughout
+  // The zone whose time is sent, from --zone, TZ or the code; applied to the
+  // process (TZ) by ParseOptions before it reads --start.
+  ZoneChoice zone;
   FrameKind frame_kind = FrameKind::kPlain;  // DCF77's only
   std::optional<std::int64_t> start_micros;  // --start: the clock's first reading
   std::int64_t offset_micros = 0;            // --offset: added to the clock
@@ -50,11 +55,19 @@ struct ParsedOptions {
   // Notices of a good command line, one line each: said on stderr before the
   // run, unless --quiet.
   std::vector<std::string> notes;
+  bool try_help = true;  // the error is one --help explains (not a bad TZ)
 };
 
-// args[0] is the program name.
+// args[0] is the program name. For a run, chooses the zone (TZ as the
+// environment has it now) and applies it, then reads --start in it.
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 std::string HelpText();
+// "" or the line refusing --dut1: each leap second inserted after
+// `start_micros` (POSIX seconds of the midnights after them) adds 1.0 s,
+// which must keep DUT1 within the code's range for the whole run.
+std::string CheckDut1AcrossLeapSeconds(const Options& options,
+                                       const std::vector<std::int64_t>& inserted,
+                                       std::int64_t start_micros);
 // Every option the parser takes that --help lists, with its dashes:
 // "--output", "-h".
 std::vector<std::string> OptionNames();

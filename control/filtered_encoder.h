@@ -24,8 +24,10 @@ class FilteredEncoder final : public MinuteEncoder {
     for (int s = 0; s < kMaxSecondsPerMinute; ++s) {
       minute_.seconds[s].symbol = built.seconds[s].symbol;
     }
+    filter_.MinuteBuilt(built, encoder_.facts());
   }
   const MinuteShape& minute() const override { return minute_; }
+  const CodeFacts& facts() const override { return encoder_.facts(); }
 
  private:
   MinuteEncoder& encoder_;

@@ -3,6 +3,7 @@
 // the screen and the log keep the minute as the encoder built it.
 #pragma once
 
+#include "encoder/code_facts.h"
 #include "encoder/minute_shape.h"
 
 namespace minutemark {
@@ -12,6 +13,9 @@ class MinuteFilter {
   // Called once per minute, after the encoder has built it (in the second
   // before it begins) and before its first second is sent.
   virtual void FilterMinute(MinuteShape& minute) = 0;
+  // Then the minute as it was built, true symbols and all, with its facts:
+  // where the machine learns what is sent (for its log).
+  virtual void MinuteBuilt(const MinuteShape&, const CodeFacts&) {}
 
  protected:
   ~MinuteFilter() = default;

@@ -4,7 +4,7 @@
 #include "control/filtered_encoder.h"
 #include "control/start_up.h"
 #include "control/transmitter.h"
-#include "encoder/frame_encoder.h"
+#include "encoder/code_encoder.h"
 
 namespace minutemark {
 namespace {
@@ -16,23 +16,17 @@ class PassEveryMinute final : public MinuteFilter {
 
 }  // namespace
 
-void RunProgram(MachineServices& machine, FrameKind kind, MinuteFilter* filter) {
-  FrameEncoder frames(machine, kind);
-  // Filled before the first search: the start-up sees the encoder only
-  // through the minutes it builds.
-  frames.InitMonthOffsets();
-  RunProgram(machine, frames, TextView(), filter);
-}
-
-void RunProgram(MachineServices& machine, MinuteEncoder& built, TextView code_label,
+void RunProgram(MachineServices& machine, const TimeCodeTraits& code, FrameKind kind,
                 MinuteFilter* filter) {
+  CodeEncoder built(machine, code, kind);
   EscapePoll escape_poll(machine);
   PassEveryMinute pass;
   FilteredEncoder filtered(built, filter != nullptr ? *filter : pass);
   MinuteEncoder& encoder = filter != nullptr ? static_cast<MinuteEncoder&>(filtered) : built;
   StartUp start_up(machine, encoder, escape_poll);
   start_up.ChooseOutputPort();
-  Transmitter transmitter(machine, encoder, escape_poll, start_up.output_port(), code_label);
+  Transmitter transmitter(machine, encoder, escape_poll, start_up.output_port(),
+                          code.labelled ? code.label : TextView());
   for (;;) {
     start_up.Synchronise();
     transmitter.RunMinuteCycle();  // returns when the clock has left the cycle's rhythm

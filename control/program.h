@@ -2,18 +2,16 @@
 #pragma once
 
 #include "control/minute_filter.h"
-#include "encoder/frame_layout.h"
-#include "encoder/minute_encoder.h"
+#include "encoder/code_traits.h"
+#include "encoder/frame_encoder.h"
 #include "machine/machine_services.h"
 
 namespace minutemark {
 
-// Ends only through machine.EndProgram(). DCF77, in frames of `kind`. Each
-// minute passes `filter`, if given, after it is built and before it is sent.
-[[noreturn]] void RunProgram(MachineServices& machine, FrameKind kind = FrameKind::kPlain,
-                             MinuteFilter* filter = nullptr);
-// Any code, by its encoder; `code_label` names it on the status line.
-[[noreturn]] void RunProgram(MachineServices& machine, MinuteEncoder& encoder, TextView code_label,
-                             MinuteFilter* filter = nullptr);
+// Ends only through machine.EndProgram(). Sends `code` (DCF77 by default, in
+// frames of `kind`); each minute passes `filter`, if given, after it is built
+// and before it is sent.
+[[noreturn]] void RunProgram(MachineServices& machine, const TimeCodeTraits& code = kDcf77Code,
+                             FrameKind kind = FrameKind::kPlain, MinuteFilter* filter = nullptr);
 
 }  // namespace minutemark

@@ -30,35 +30,26 @@ FixedText<24> MinuteText(const CivilMinute& m) {
 }  // namespace
 
 void CodeEncoder::EncodeNextMinute() {
-  const CodeFacts facts = ReadMinuteFacts(machine_);
-  switch (code_) {
-    case TimeCode::kMsf:
-      minute_ = EncodeMsfMinute(facts);
-      break;
-    case TimeCode::kWwvb:
-      minute_ = EncodeWwvbMinute(facts);
-      break;
-    case TimeCode::kJjy:
-    case TimeCode::kDcf77:  // not built here
-      minute_ = EncodeJjyMinute(facts);
-      break;
-  }
-  ShowMinute(facts);
+  facts_ = ReadMinuteFacts(machine_);
+  minute_ = code_.encode(facts_, kind_);
+  ShowMinute();
 }
 
-void CodeEncoder::ShowMinute(const CodeFacts& facts) {
-  // What the frame names: MSF the next mark in local time, WWVB the UTC
-  // minute it begins, JJY the local one.
-  FixedText<24> named = MinuteText(code_ == TimeCode::kMsf    ? facts.local_next
-                                   : code_ == TimeCode::kWwvb ? facts.utc
-                                                              : facts.local);
-  if (TraitsOf(code_).sends_utc) named.Append(" UTC");
-  machine_.MoveCursor(2, 1);
-  machine_.WriteText(named, Ending::kEndOfLine);
+void ShowNamedMinute(MachineServices& machine, const TimeCodeTraits& code, const CodeFacts& facts) {
+  FixedText<24> named = MinuteText(NamedMinute(code, facts));
+  if (code.sends_utc) named.Append(" UTC");
+  machine.MoveCursor(2, 1);
+  machine.WriteText(named, Ending::kEndOfLine);
+}
+
+void CodeEncoder::ShowMinute() {
+  if (code_.show_named != nullptr) code_.show_named(machine_, code_, facts_);
+  // One character per second, DCF77's mark a blank, and blanks to the
+  // longest minute's end: a leap minute's last symbol does not stay behind.
   FixedText<kMaxSecondsPerMinute> symbols;
-  for (int i = 0; i < minute_.length; ++i) symbols.Append(minute_.seconds[i].symbol);
-  // Blanks to the longest minute's end: a leap minute's last symbol does not stay behind.
-  while (symbols.size() < kMaxSecondsPerMinute) symbols.Append(' ');
+  for (int i = 0; i < kMaxSecondsPerMinute; ++i) {
+    symbols.Append(i < minute_.length ? minute_.seconds[i].symbol : ' ');
+  }
   machine_.MoveCursor(3, 1);
   machine_.WriteText(symbols, Ending::kEndOfLine);
 }

@@ -1,29 +1,34 @@
-// The minute encoder of the codes beside DCF77 (MSF, WWVB, JJY): in the last
-// second of a minute it reads the minute's facts from the machine, builds the
-// minute that follows with the code's encoder, and shows on row 2 the minute
-// its frame names and on row 3 one symbol per second.
+// The minute encoder of every code: in the last second of a minute it reads
+// the minute's facts from the machine, builds the minute that follows with
+// the code's encoder, and shows on row 3 one symbol per second (and, for a
+// labelled code, on row 2 the minute its frame names).
 #pragma once
 
+#include "encoder/code_traits.h"
 #include "encoder/minute_encoder.h"
-#include "encoder/time_code.h"
 #include "machine/machine_services.h"
 
 namespace minutemark {
 
 class CodeEncoder final : public MinuteEncoder {
  public:
-  // `code` is not kDcf77, whose encoder is FrameEncoder.
-  CodeEncoder(MachineServices& machine, TimeCode code) : machine_(machine), code_(code) {}
+  // `kind`: the frames of a code that takes one (DCF77).
+  CodeEncoder(MachineServices& machine, const TimeCodeTraits& code,
+              FrameKind kind = FrameKind::kPlain)
+      : machine_(machine), code_(code), kind_(kind) {}
 
   void EncodeNextMinute() override;
   const MinuteShape& minute() const override { return minute_; }
+  const CodeFacts& facts() const override { return facts_; }
 
  private:
-  void ShowMinute(const CodeFacts& facts);
+  void ShowMinute();
 
   MachineServices& machine_;
-  TimeCode code_;
+  const TimeCodeTraits& code_;
+  FrameKind kind_;
   MinuteShape minute_;
+  CodeFacts facts_;
 };
 
 }  // namespace minutemark

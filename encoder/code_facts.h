@@ -15,11 +15,12 @@ namespace minutemark {
 // "minute sent" is the one whose second 0 starts the frame; its "next mark"
 // is the second 0 after it.
 struct SummerTimeFacts {
-  bool at_minute = false;         // at the start of the minute sent
-  bool at_next_mark = false;      // at the next mark (MSF 58B)
-  bool hour_after_next = false;   // 60 minutes after the next mark (with at_minute: MSF 53B)
-  bool at_utc_day_start = false;  // at 00:00 UTC of the UTC day of the minute sent (WWVB 58)
-  bool at_utc_day_end = false;    // at 24:00 UTC ending that day (WWVB 57)
+  bool at_minute = false;          // at the start of the minute sent
+  bool at_next_mark = false;       // at the next mark (MSF 58B)
+  bool hour_after_minute = false;  // 60 minutes after the start of the minute sent (DCF77 16)
+  bool hour_after_next = false;    // 60 minutes after the next mark (with at_minute: MSF 53B)
+  bool at_utc_day_start = false;   // at 00:00 UTC of the UTC day of the minute sent (WWVB 58)
+  bool at_utc_day_end = false;     // at 24:00 UTC ending that day (WWVB 57)
 };
 
 // The next leap second, always the last second of a UTC month: 23:59:60 UTC
@@ -41,6 +42,9 @@ struct CodeFacts {
   // DUT1 = UT1 - UTC during the minute sent, in tenths of a second: MSF sends
   // [-8, 8], WWVB [-9, 9]; a value beyond a code's range is sent as its limit.
   std::int8_t dut1_tenths = 0;
+  // And during the minute after it, which MSF's frame names: its leap
+  // minute already carries the DUT1 of the minute after the leap second.
+  std::int8_t dut1_next_tenths = 0;
 };
 
 // True when the leap second falls in the last minute of the UTC month that

@@ -23,44 +23,35 @@ CivilMinute ParseClockTexts(TextView time, TextView date) {
 
 void FrameEncoder::InitMonthOffsets() { month_offsets_ = kDaysBeforeMonth; }
 
-void FrameEncoder::EncodeNextMinute() {
-  const TimeString time = machine_.TimeText();
-  const DateString date = machine_.DateText();
-  // Zones at the reading (minute M-1), the start of minute M, its mark M+1, and an hour on.
-  const LocalZone at_reading = machine_.ZoneAt(0);
-  const LocalZone at_send = machine_.ZoneAt(1);
-  const LocalZone at_mark = machine_.ZoneAt(2);
-  const LocalZone hour_on = machine_.ZoneAt(61);
-  // DCF77 has a form only for an inserted second. It ends minute
-  // M-1 + leap.minutes; the 60 frames sent up to and in that minute announce it.
-  const LeapSecondAhead leap = machine_.NextLeapSecond();
-  const bool inserted = leap.sign > 0;
-
+AnnouncedMinute AnnouncedOf(const CodeFacts& facts) {
   AnnouncedMinute announced;
-  announced.time = AddMinutes(ParseClockTexts(time, date),
-                              2 + at_mark.utc_offset_minutes - at_reading.utc_offset_minutes);
+  announced.time = facts.local_next;
   const CivilMinute& t = announced.time;
   announced.weekday = static_cast<std::int8_t>(WeekdayOf(DayNumber(t.year, t.month, t.day)));
-  announced.summer_time = at_mark.summer_time;
+  announced.summer_time = facts.summer_time.at_next_mark;
   // A zone that moves its clocks for good stays on standard time: its hour
   // jumps unannounced, as no change of DCF77's own zone would.
-  announced.zone_change_ahead = at_send.summer_time != hour_on.summer_time;
-  announced.leap_second_ahead = inserted && leap.minutes >= 1 && leap.minutes <= 60;
-  frame_ = LayoutFrame(announced, kind_);
-  minute_ = ShapeOfFrame(frame_, inserted && leap.minutes == 1);
+  announced.zone_change_ahead = facts.summer_time.at_minute != facts.summer_time.hour_after_minute;
+  // DCF77 has a form only for an inserted second: the 60 frames sent up to
+  // and in the minute it ends announce it.
+  announced.leap_second_ahead = facts.leap.sign > 0 && facts.leap.minutes_to <= 59;
+  return announced;
+}
+
+MinuteShape EncodeDcf77Minute(const CodeFacts& facts, FrameKind kind) {
+  return ShapeOfFrame(LayoutFrame(AnnouncedOf(facts), kind),
+                      facts.leap.sign > 0 && facts.leap.minutes_to == 0);
+}
+
+FrameEncoder::FrameEncoder(MachineServices& machine, FrameKind kind)
+    : encoder_(machine, kDcf77Code, kind), kind_(kind) {}
+
+void FrameEncoder::EncodeNextMinute() {
+  encoder_.EncodeNextMinute();
+  frame_ = LayoutFrame(AnnouncedOf(encoder_.facts()), kind_);
 
   bit_string_.Clear();
   for (std::int16_t entry : frame_) bit_string_.Append(entry != 0 ? '1' : '0');
-  ShowMinute();
-}
-
-void FrameEncoder::ShowMinute() {
-  // One character per second, the mark's a blank: a longer minute's extra
-  // symbol does not stay behind on the row.
-  FixedText<kMaxSecondsPerMinute> symbols;
-  for (int i = 0; i < minute_.length; ++i) symbols.Append(minute_.seconds[i].symbol);
-  machine_.MoveCursor(3, 1);
-  machine_.WriteText(symbols, Ending::kEndOfLine);
 }
 
 }  // namespace minutemark

@@ -5,7 +5,9 @@
 
 #include "encoder/code_carrier.h"
 #include "encoder/code_facts.h"
+#include "encoder/code_traits.h"
 #include "encoder/minute_shape.h"
+#include "encoder/second_bits.h"
 
 namespace minutemark {
 
@@ -29,5 +31,41 @@ MinuteShape EncodeJjyMinute(const CodeFacts& facts);
 
 // The second of symbol '0', '1' or 'M' (a marker); not the call sign's.
 SecondShape JjySecondShape(char symbol);
+
+// PA1 of the hour, PA2 of the minute.
+inline constexpr ParitySlot kJjyParities[] = {{36, false}, {37, false}};
+
+inline constexpr TimeCodeTraits kJjyCode{
+    .code = TimeCode::kJjy,
+    .name = "jjy",
+    .label = "JJY",
+    .help = "Japan, 40 kHz, Asia/Tokyo; --carrier 60000 for the Kyushu transmitter",
+    .carrier = kJjyCarrier,
+    .station_zone = "Asia/Tokyo",
+    .names_next_mark = false,
+    .sends_utc = false,
+    .labelled = true,
+    .takes_frame_kind = false,
+    .dut1_limit_tenths = 0,
+    .encode = [](const CodeFacts& facts, FrameKind) { return EncodeJjyMinute(facts); },
+    .show_named = ShowNamedMinute,
+};
+
+inline constexpr CodeSeconds kJjySeconds{
+    .code = TimeCode::kJjy,
+    .is_marker = IsTenSecondMarker,
+    .bit_shape =
+        [](char symbol, SecondShape& shape) {
+          if (symbol != '0' && symbol != '1') return false;
+          shape = JjySecondShape(symbol);
+          return true;
+        },
+    .two_bits = false,
+    .parities = kJjyParities,
+    .parity_count = 2,
+    .leap_slot = -1,
+    .mark_at_end = false,
+    .legend = "JJY: 0 = 0.8 s full, 1 = 0.5 s, M = marker (0.2 s), C = call sign in Morse",
+};
 
 }  // namespace minutemark

@@ -2,6 +2,7 @@
 // built in the last second of the minute before it.
 #pragma once
 
+#include "encoder/code_facts.h"
 #include "encoder/minute_shape.h"
 
 namespace minutemark {
@@ -14,6 +15,8 @@ class MinuteEncoder {
   virtual void EncodeNextMinute() = 0;
   // The minute last built; rewritten only by EncodeNextMinute.
   virtual const MinuteShape& minute() const = 0;
+  // The facts it was built from.
+  virtual const CodeFacts& facts() const = 0;
 
  protected:
   ~MinuteEncoder() = default;

@@ -22,6 +22,7 @@ CodeFacts ReadMinuteFacts(MachineServices& machine) {
   const auto day_start = static_cast<std::int16_t>(1 - (facts.utc.hour * 60 + facts.utc.minute));
   facts.summer_time.at_minute = at_minute.summer_time;
   facts.summer_time.at_next_mark = at_next_mark.summer_time;
+  facts.summer_time.hour_after_minute = machine.ZoneAt(61).summer_time;
   facts.summer_time.hour_after_next = machine.ZoneAt(62).summer_time;
   facts.summer_time.at_utc_day_start = machine.ZoneAt(day_start).summer_time;
   facts.summer_time.at_utc_day_end =
@@ -29,10 +30,8 @@ CodeFacts ReadMinuteFacts(MachineServices& machine) {
   // The machine counts from the start of M-1; one that ends M-1 is past.
   const LeapSecondAhead leap = machine.NextLeapSecond();
   if (leap.sign != 0 && leap.minutes >= 1) facts.leap = {leap.sign, leap.minutes - 1};
-  // UT1 runs on through a leap second, so DUT1 steps by it when M begins
-  // (the leap minute itself still carries the old value).
-  const int step = leap.sign != 0 && leap.minutes == 0 ? 10 * leap.sign : 0;
-  facts.dut1_tenths = static_cast<std::int8_t>(machine.Dut1Tenths() + step);
+  facts.dut1_tenths = machine.Dut1Tenths(1);
+  facts.dut1_next_tenths = machine.Dut1Tenths(2);
   return facts;
 }
 

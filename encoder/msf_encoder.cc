@@ -46,7 +46,7 @@ MinuteShape EncodeMsfMinute(const CodeFacts& facts) {
   for (int s = 53; s <= 58; ++s) a[s] = true;  // 52A-59A: 01111110, the coming mark
 
   // DUT1 in unary: B1..Bn for +n tenths, B9..B(8+n) for -n.
-  const int dut1 = std::clamp<int>(facts.dut1_tenths, -8, 8);
+  const int dut1 = std::clamp<int>(facts.dut1_next_tenths, -8, 8);
   for (int i = 1; i <= dut1; ++i) b[i] = true;
   for (int i = 1; i <= -dut1; ++i) b[8 + i] = true;
   const SummerTimeFacts& summer = facts.summer_time;

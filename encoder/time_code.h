@@ -1,43 +1,40 @@
-// The time codes the program can send, and what sets each apart besides its
-// encoder: its name on the command line and the screen, its carrier, the
-// DUT1 it can carry and the time scale it sends.
+// The table of the time codes the program can send: one row per code,
+// defined beside its encoder (code_traits.h says what a row holds).
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 
-#include "encoder/code_carrier.h"
+#include "encoder/code_traits.h"
+#include "encoder/frame_encoder.h"
 #include "encoder/jjy_encoder.h"
 #include "encoder/msf_encoder.h"
 #include "encoder/wwvb_encoder.h"
-#include "machine/text.h"
 
 namespace minutemark {
 
-enum class TimeCode : std::uint8_t { kDcf77, kMsf, kWwvb, kJjy };
+// In the order of TimeCode. A machine that sends one code only (MS-DOS)
+// names its row and links nothing of the others.
+inline constexpr const TimeCodeTraits* kTimeCodes[] = {&kDcf77Code, &kMsfCode, &kWwvbCode,
+                                                       &kJjyCode};
+inline constexpr const CodeSeconds* kCodeSeconds[] = {&kDcf77Seconds, &kMsfSeconds, &kWwvbSeconds,
+                                                      &kJjySeconds};
 
-struct TimeCodeTraits {
-  TimeCode code;
-  const char* name;  // on the command line: "dcf77"
-  TextView label;    // on the screen and in the log: "DCF77"
-  CodeCarrier carrier;
-  std::int8_t dut1_limit_tenths;  // [0, 9]: DUT1 sent up to this either way; 0: none
-  bool sends_utc;                 // UTC rather than the local time of TZ
-  const char* legend;             // the screen's key to its symbols, ASCII, at most 79 columns
-};
-
-inline constexpr TimeCodeTraits kTimeCodes[] = {
-    {TimeCode::kDcf77, "dcf77", "DCF77", kDcf77Carrier, 0, false,
-     "DCF77: 0 = 0.1 s reduced, 1 = 0.2 s; second 59 unreduced: the minute mark"},
-    {TimeCode::kMsf, "msf", "MSF", kMsfCarrier, 8, false,
-     "MSF: M = minute mark (0.5 s off), 0-3 = A + 2B (bits A and B: 1 = 0.1 s off)"},
-    {TimeCode::kWwvb, "wwvb", "WWVB", kWwvbCarrier, 9, true,
-     "WWVB: 0 = 0.2 s reduced, 1 = 0.5 s, 2 = marker (0.8 s)"},
-    {TimeCode::kJjy, "jjy", "JJY", kJjyCarrier, 0, false,
-     "JJY: 0 = 0.8 s full, 1 = 0.5 s, M = marker (0.2 s), C = call sign in Morse"},
-};
+template <typename Row, std::size_t N>
+constexpr bool InCodeOrder(const Row* const (&rows)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (static_cast<std::size_t>(rows[i]->code) != i) return false;
+  }
+  return true;
+}
+static_assert(InCodeOrder(kTimeCodes), "kTimeCodes lists the codes in the order of TimeCode");
+static_assert(InCodeOrder(kCodeSeconds), "kCodeSeconds lists the codes in the order of TimeCode");
+static_assert(sizeof kTimeCodes == sizeof kCodeSeconds, "each code has both halves of its row");
 
 constexpr const TimeCodeTraits& TraitsOf(TimeCode code) {
-  return kTimeCodes[static_cast<int>(code)];
+  return *kTimeCodes[static_cast<int>(code)];
+}
+constexpr const CodeSeconds& SecondsOf(TimeCode code) {
+  return *kCodeSeconds[static_cast<int>(code)];
 }
 
 }  // namespace minutemark

@@ -4,7 +4,9 @@
 
 #include "encoder/code_carrier.h"
 #include "encoder/code_facts.h"
+#include "encoder/code_traits.h"
 #include "encoder/minute_shape.h"
+#include "encoder/second_bits.h"
 
 namespace minutemark {
 
@@ -22,5 +24,39 @@ MinuteShape EncodeWwvbMinute(const CodeFacts& facts);
 
 // The second of symbol '0', '1' or '2' (a marker).
 SecondShape WwvbSecondShape(char symbol);
+
+inline constexpr TimeCodeTraits kWwvbCode{
+    .code = TimeCode::kWwvb,
+    .name = "wwvb",
+    .label = "WWVB",
+    .help = "USA, 60 kHz, UTC with the summer time of America/Denver",
+    .carrier = kWwvbCarrier,
+    // Fort Collins keeps the time of US rules.
+    .station_zone = "America/Denver",
+    .names_next_mark = false,
+    .sends_utc = true,
+    .labelled = true,
+    .takes_frame_kind = false,
+    .dut1_limit_tenths = 9,
+    .encode = [](const CodeFacts& facts, FrameKind) { return EncodeWwvbMinute(facts); },
+    .show_named = ShowNamedMinute,
+};
+
+inline constexpr CodeSeconds kWwvbSeconds{
+    .code = TimeCode::kWwvb,
+    .is_marker = IsTenSecondMarker,
+    .bit_shape =
+        [](char symbol, SecondShape& shape) {
+          if (symbol != '0' && symbol != '1') return false;
+          shape = WwvbSecondShape(symbol);
+          return true;
+        },
+    .two_bits = false,
+    .parities = nullptr,
+    .parity_count = 0,
+    .leap_slot = -1,
+    .mark_at_end = false,
+    .legend = "WWVB: 0 = 0.2 s reduced, 1 = 0.5 s, 2 = marker (0.8 s)",
+};
 
 }  // namespace minutemark

@@ -20,10 +20,10 @@ std::string CheckFaultForCode(const ImpairSpec& asked, TimeCode code);
 // there (a marker, the call sign, a second past the minute's end).
 bool FlipSecond(MinuteShape& minute, TimeCode code, int second, bool b = false);
 
-// Flips the code's parity bit number `which` (from 1): DCF77 28, 35, 58 (minute,
+// Flips the code's parity bit `number` (from 1): DCF77 28, 35, 58 (minute,
 // hour, date); MSF 54B-57B (year, month and day, weekday, time); JJY 36, 37
 // (PA1 of the hour, PA2 of the minute). False for WWVB, which has none.
-bool BreakParity(MinuteShape& minute, TimeCode code, int which);
+bool BreakParity(MinuteShape& minute, TimeCode code, int number);
 
 // Fills the minute mark with a 0 so that the minute cannot be found: DCF77's
 // empty last second gets a 100 ms pulse; the 500 ms of MSF's second 0 and the

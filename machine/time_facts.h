@@ -41,8 +41,10 @@ class TimeFacts {
   virtual LocalZone ZoneAt(std::int16_t minutes_ahead) = 0;
   // The first leap second that ends the minute read now or a later one.
   virtual LeapSecondAhead NextLeapSecond() = 0;
-  // UT1 - UTC in tenths of a second, [-9, 9]; 0 when not known.
-  virtual std::int8_t Dut1Tenths() = 0;
+  // UT1 - UTC in tenths of a second, [-9, 9], at the start of the minute
+  // `minutes_ahead` whole minutes after the one read now: a leap second
+  // passed by then has moved it by a whole second. 0 when not known.
+  virtual std::int8_t Dut1Tenths(std::int16_t minutes_ahead) = 0;
 
  protected:
   ~TimeFacts() = default;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "control/program.h"
-#include "encoder/code_encoder.h"
+#include "encoder/time_code.h"
 #include "sim_helpers.h"
 #include "tests/scoped_zone.h"
 #include "tests/support/code_facts_at.h"
@@ -35,8 +35,7 @@ TEST(CodeScreen, NamesTheCodeShowsItsSymbolsAndTheCaretFollowsTheSecond) {
     const std::string name(label.data(), label.size());
     SimulatedMachine machine({2026, 7, 1, 12, 33, 50});
     machine.SetDut1Tenths(1);
-    CodeEncoder encoder(machine, c.code);
-    machine.RunFor(15'400'000, [&] { RunProgram(machine, encoder, label); });  // to 12:34:05.4
+    machine.RunFor(15'400'000, [&] { RunProgram(machine, TraitsOf(c.code)); });  // to 12:34:05.4
     EXPECT_EQ(Row(machine, 1),
               std::string("07-01-2026    12:34:05 = ") + c.minute.seconds[5].symbol + " " + name);
     EXPECT_EQ(Row(machine, 2), c.named) << name;

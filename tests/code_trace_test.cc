@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -39,9 +41,12 @@ struct BinaryRun {
 };
 
 // The binary with `args` in zone `zone`, no screen, standard output captured.
-BinaryRun RunBinary(const std::string& zone, const std::string& args) {
-  const std::string command =
-      "TZ='" + zone + "' '" MINUTEMARK_BINARY "' --no-screen " + args + " </dev/null 2>/dev/null";
+// `zone` empty: TZ unset. `errors`: where stderr goes.
+BinaryRun RunBinary(const std::string& zone, const std::string& args,
+                    const std::string& errors = "/dev/null") {
+  const std::string command = (zone.empty() ? "env -u TZ" : "TZ='" + zone + "'") + " '" +
+                              MINUTEMARK_BINARY "' --no-screen " + args + " </dev/null 2>'" +
+                              errors + "'";
   BinaryRun run;
   FILE* out = popen(command.c_str(), "r");
   if (out == nullptr) return run;
@@ -138,7 +143,12 @@ const CodeRun kRuns[] = {
      ""},
     {"MSF leap minute, DUT1 -0.4", Code::kMsf, "--code msf --dut1 -0.4", "Europe/London",
      "2016-12-31 23:59", 2, -4, LeapSecondAt{2016, 12, 1},
-     "M000000002 2220000000 0101110000 1000001000 0000000000 0000133331 0"},
+     // The leap minute carries the DUT1 of the minute it names, +0.6 s: the
+     // fourteen plain seconds 07-20 of the broadcast of 2016.
+     "M222222000 0000000000 0101110000 1000001000 0000000000 0000133331 0"},
+    {"MSF leap minute without --dut1", Code::kMsf, "--code msf", "Europe/London",
+     "2016-12-31 23:59", 2, 0, LeapSecondAt{2016, 12, 1},
+     "M000000000 0000000000 0101110000 1000001000 0000000000 0000133331 0"},
     {"WWVB 12:34 UTC, DUT1 +0.1",
      Code::kWwvb,
      "--code wwvb --dut1 0.1",
@@ -151,6 +161,8 @@ const CodeRun kRuns[] = {
     {"WWVB leap minute, DUT1 -0.4", Code::kWwvb, "--code wwvb --dut1 -0.4", "America/Denver",
      "2016-12-31 23:59", 2, -4, LeapSecondAt{2016, 12, 1},
      "2101010012 0010000112 0011001102 0110000102 0100000012 0110011002 2"},
+    {"WWVB across a leap second without --dut1", Code::kWwvb, "--code wwvb", "America/Denver",
+     "2016-12-31 23:59", 2, 0, LeapSecondAt{2016, 12, 1}, ""},
     {"JJY 21:34 JST",
      Code::kJjy,
      "--code jjy",
@@ -202,9 +214,16 @@ Expected ExpectedOf(const CodeRun& r) {
   for (int m = 0; m < r.minutes; ++m) {
     // UT1 runs on through a leap second: DUT1 a second up after it.
     const std::time_t utc = first + 60 * m;
-    const bool after_leap = r.leap && utc >= UtcSeconds(r.leap->year + r.leap->month / 12,
-                                                        r.leap->month % 12 + 1, 1, 0, 0);
-    const CodeFacts facts = FactsAt(utc, r.leap, r.dut1_tenths + (after_leap ? 10 : 0));
+    // Without --dut1 it is 0 throughout.
+    const bool given = std::string(r.args).find("--dut1") != std::string::npos;
+    auto dut1_at = [&r, given](std::time_t t) {
+      const bool after_leap =
+          given && r.leap &&
+          t >= UtcSeconds(r.leap->year + r.leap->month / 12, r.leap->month % 12 + 1, 1, 0, 0);
+      return r.dut1_tenths + (after_leap ? 10 : 0);
+    };
+    CodeFacts facts = FactsAt(utc, r.leap, dut1_at(utc));
+    facts.dut1_next_tenths = static_cast<std::int8_t>(dut1_at(utc + 60));
     e.minutes.push_back(r.code == Code::kDcf77 ? MinuteShape{} : Encode(r.code, facts));
   }
   return e;
@@ -337,6 +356,125 @@ TEST(CodeWav, EachCodeIsPlayedAtItsCarrierAndReducedLevel) {
       EXPECT_NEAR(envelope[i].micros, static_cast<double>(edges[i]->micros - origin), 1000)
           << c.args << " " << i;
     }
+  }
+}
+
+std::string TextOf(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// With TZ unset, on a machine kept on UTC, each code sends its station's
+// time: the log names it, and the summer-time bits follow it in July.
+// --start is read in that zone, so the trace's origin shows the instant.
+TEST(StationZone, EachCodeSendsItsStationsTimeWithoutTz) {
+  const struct {
+    const char* args;
+    const char* line;  // the first log line's start
+    int second;        // a summer-time bit's second
+    char symbol;       // and its symbol
+    std::int64_t utc;  // the instant of --start '2026-07-01 12:00:00'
+  } cases[] = {
+      {"--frame standard", "2026-07-01 12:01 CEST ", 17, '1', 1782907200 - 2 * 3600},
+      {"--code msf", "MSF 2026-07-01 12:01 BST ", 58, '3', 1782907200 - 3600},  // 58B
+      {"--code wwvb", "WWVB 2026-07-01 18:00 UTC (MDT) ", 57, '1', 1782907200 + 6 * 3600},
+      {"--code wwvb", "WWVB 2026-07-01 18:00 UTC (MDT) ", 58, '1', 1782907200 + 6 * 3600},
+      {"--code jjy", "JJY 2026-07-01 12:00 JST ", 0, 'M', 1782907200 - 9 * 3600},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string trace = dir.path() + "/run.vcd";
+    const BinaryRun run = RunBinary("", std::string(c.args) +
+                                            " --output none --fast --start '2026-07-01 "
+                                            "11:59:59' --minutes 1 --trace '" +
+                                            trace + "'");
+    ASSERT_EQ(run.status, 0) << c.args;
+    ASSERT_FALSE(run.log.empty()) << c.args;
+    const std::string& line = run.log[0];
+    EXPECT_EQ(line.rfind(c.line, 0), 0u) << line;
+    const std::string symbols = line.substr(std::string(c.line).size());
+    ASSERT_GT(symbols.size(), 59u) << line;
+    EXPECT_EQ(symbols[c.second], c.symbol) << line;
+    const testing::TracedRun traced = testing::ReadTraceLevels(trace);
+    EXPECT_EQ(traced.origin_micros, (c.utc - 1) * 1'000'000LL) << c.args;
+  }
+}
+
+TEST(StationZone, ANameThatIsNoZoneIsRefusedWithExitStatus2) {
+  const struct {
+    const char* zone;
+    const char* args;
+    const char* line;
+  } cases[] = {
+      {"Europe/Berln", "", "minutemark: TZ='Europe/Berln' is not a known time zone; "},
+      {"Nowhere/City", "--code msf", "minutemark: TZ='Nowhere/City' is not a known time zone; "},
+      {"UTC", "--zone Europe/Berln",
+       "minutemark: --zone 'Europe/Berln' is not a known time zone; "},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string errors = dir.path() + "/stderr";
+    const BinaryRun run =
+        RunBinary(c.zone, std::string(c.args) + " --output none --fast --minutes 1", errors);
+    EXPECT_EQ(run.status, 2) << c.zone;
+    EXPECT_TRUE(run.log.empty()) << c.zone;
+    const std::string text = TextOf(errors);
+    EXPECT_EQ(text.rfind(c.line, 0), 0u) << text;
+    EXPECT_NE(text.find("timedatectl list-timezones"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  }
+}
+
+// A zone other than the station's is said once; the station's is not.
+TEST(StationZone, AnotherZoneIsSaidOnceAtTheStart) {
+  const struct {
+    const char* zone;
+    const char* args;
+    const char* said;
+  } cases[] = {
+      {"Europe/Dublin", "",
+       "minutemark: DCF77 clocks expect the time of Europe/Berlin; sending the time of "
+       "Europe/Dublin\n"},
+      {"Europe/Paris", "--code jjy --zone Asia/Tokyo", ""},
+      {"", "--code wwvb --zone America/New_York",
+       "minutemark: WWVB clocks expect the summer time of America/Denver; sending the summer "
+       "time of America/New_York\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string errors = dir.path() + "/stderr";
+    const BinaryRun run = RunBinary(
+        c.zone,
+        std::string(c.args) + " --output none --fast --start '2026-07-01 12:00:00' --minutes 2",
+        errors);
+    EXPECT_EQ(run.status, 0) << c.args;
+    EXPECT_EQ(TextOf(errors), c.said) << c.args;
+  }
+}
+
+// Each leap second adds 1.0 s to --dut1 during the run: one that would carry
+// it out of the code's range is refused before anything is sent.
+TEST(StationZone, ADut1ThatALeapSecondAheadWouldCarryOutOfRangeIsRefused) {
+  TempDir dir;
+  const std::string errors = dir.path() + "/stderr";
+  const BinaryRun run = RunBinary("Europe/London",
+                                  "--code msf --dut1 0.5 --output none --fast --minutes 1 "
+                                  "--start '2016-12-31 23:00:00'",
+                                  errors);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(run.log.empty());
+  EXPECT_EQ(TextOf(errors),
+            "minutemark: --dut1 0.5 would be 1.5 after the leap second at the end of 2016-12-31, "
+            "beyond msf's -0.8 to 0.8 (before an inserted leap second DUT1 is negative)\n");
+  // After it, or with a DUT1 that stays in range, the run goes ahead.
+  for (const char* args :
+       {"--dut1 0.5 --start '2017-01-01 00:00:30'", "--dut1 -0.4 --start '2016-12-31 23:00:00'"}) {
+    const BinaryRun ok = RunBinary("Europe/London", std::string("--code msf --output none --fast "
+                                                                "--minutes 1 ") +
+                                                        args);
+    EXPECT_EQ(ok.status, 0) << args;
   }
 }
 

@@ -2,32 +2,56 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/frame_layout.h"
-#include "tests/support/frame_decode.h"
+#include "encoder/frame_encoder.h"
+#include "encoder/jjy_encoder.h"
+#include "encoder/msf_encoder.h"
+#include "encoder/wwvb_encoder.h"
+#include "tests/scoped_zone.h"
+#include "tests/support/code_facts_at.h"
 
 namespace minutemark {
 namespace {
 
-TEST(FrameLogLine, NamesTheAnnouncedMinuteZoneAndCentury) {
+// The line names the minute each code's frame names, with the zone's
+// abbreviation then, and the symbols of every second but DCF77's mark.
+TEST(FrameLogLine, NamesTheMinuteTheFrameNamesInItsZone) {
   struct Case {
-    CivilMinute time;
-    bool summer;
-    FrameKind kind;
-    int clock_year;
+    TimeCode code;
+    const char* zone;
+    const char* utc;  // the minute sent
     const char* prefix;
+    std::size_t symbols;
   };
   const Case cases[] = {
-      {{2024, 12, 21, 17, 23}, false, FrameKind::kPlain, 2024, "2024-12-21 17:23 0000"},
-      {{2025, 3, 30, 3, 0}, true, FrameKind::kStandard, 2025, "2025-03-30 03:00 CEST 0000"},
-      {{2025, 1, 1, 0, 0}, false, FrameKind::kStandard, 2024, "2025-01-01 00:00 CET 0000"},
-      {{2100, 1, 1, 0, 0}, false, FrameKind::kPlain, 2099, "2100-01-01 00:00 0000"},
+      {TimeCode::kDcf77, "Europe/Berlin", "2025-03-30 00:59", "2025-03-30 03:00 CEST ", 59},
+      {TimeCode::kDcf77, "Europe/Berlin", "2024-12-21 16:22", "2024-12-21 17:23 CET ", 59},
+      {TimeCode::kDcf77, "Europe/Berlin", "2016-12-31 23:59", "2017-01-01 01:00 CET ", 60},
+      {TimeCode::kMsf, "Europe/London", "2026-07-01 11:34", "MSF 2026-07-01 12:35 BST M", 60},
+      {TimeCode::kWwvb, "America/Denver", "2026-07-01 12:34", "WWVB 2026-07-01 12:34 UTC (MDT) 2",
+       60},
+      {TimeCode::kJjy, "Asia/Tokyo", "2026-07-01 03:34", "JJY 2026-07-01 12:34 JST M", 60},
   };
   for (const Case& c : cases) {
-    const MinuteFrame frame = LayoutFrame({c.time, 1, c.summer, false}, c.kind);
-    const std::string line = FrameLogLine(Digits(frame), c.clock_year);
+    testing::ScopedZone zone(c.zone);
+    const CodeFacts facts = FactsAt(c.utc, LeapSecondAt{2016, 12, 1});
+    const TimeCodeTraits& code = TraitsOf(c.code);
+    const MinuteShape built = c.code == TimeCode::kDcf77
+                                  ? EncodeDcf77Minute(facts, FrameKind::kPlain)
+                              : c.code == TimeCode::kMsf  ? EncodeMsfMinute(facts)
+                              : c.code == TimeCode::kWwvb ? EncodeWwvbMinute(facts)
+                                                          : EncodeJjyMinute(facts);
+    const std::string line = FrameLogLine(code, built, facts);
     EXPECT_EQ(line.rfind(c.prefix, 0), 0u) << line;
-    EXPECT_EQ(line.substr(line.size() - 59), Digits(frame));
+    const std::string symbols = line.substr(line.rfind(' ') + 1);
+    EXPECT_EQ(symbols.size(), c.symbols) << line;
   }
+}
+
+TEST(ZoneRowText, NamesTheCodeTheZoneAndTheNextFrame) {
+  testing::ScopedZone zone("Europe/Dublin");
+  const CodeFacts facts = FactsAt("2026-07-01 11:34");
+  EXPECT_EQ(ZoneRowText(TraitsOf(TimeCode::kDcf77), facts, "Europe/Dublin"),
+            "DCF77  Europe/Dublin  next frame 2026-07-01 12:35 IST");
 }
 
 }  // namespace

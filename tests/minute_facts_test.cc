@@ -24,7 +24,10 @@ class StoppedLinuxClock final : public ScreenModelServices {
     return local_.ZoneOfMinute(Second().posix_micros, minutes_ahead);
   }
   LeapSecondAhead NextLeapSecond() override { return leap_; }
-  std::int8_t Dut1Tenths() override { return dut1_; }
+  // Ten tenths a minute: which minute was asked shows in the answer.
+  std::int8_t Dut1Tenths(std::int16_t minutes_ahead) override {
+    return static_cast<std::int8_t>(dut1_ + 10 * minutes_ahead);
+  }
   KeyText KeyPoll() override { return {}; }
   void PortWrite(std::uint16_t, std::uint8_t) override {}
   [[noreturn]] void EndProgram() override { std::abort(); }
@@ -83,38 +86,38 @@ TEST(MinuteFacts, ReadInSecond59TheyAreTheTzDatabasesForTheMinuteSent) {
     const SummerTimeFacts& e = expected.summer_time;
     EXPECT_EQ(r.at_minute, e.at_minute) << what;
     EXPECT_EQ(r.at_next_mark, e.at_next_mark) << what;
+    EXPECT_EQ(r.hour_after_minute, e.hour_after_minute) << what;
     EXPECT_EQ(r.hour_after_next, e.hour_after_next) << what;
     EXPECT_EQ(r.at_utc_day_start, e.at_utc_day_start) << what;
     EXPECT_EQ(r.at_utc_day_end, e.at_utc_day_end) << what;
     EXPECT_EQ(read.leap.sign, 1) << what;
     EXPECT_EQ(read.leap.minutes_to, 12) << what;
-    EXPECT_EQ(read.dut1_tenths, -3) << what;
+    EXPECT_EQ(read.dut1_tenths, 7) << what;  // -3 asked a minute ahead
   }
 }
 
 // The machine counts the leap second from the minute it reads, the encoders
-// from the minute sent; one that ended the minute read is past, and DUT1
-// (here -0.4 s) a second up from the minute after it.
-TEST(MinuteFacts, TheLeapSecondCountsFromTheMinuteSentAndStepsDut1AfterIt) {
+// from the minute sent; one that ended the minute read is past. DUT1 is the
+// machine's at the minute sent and at the one after it.
+TEST(MinuteFacts, TheLeapSecondCountsFromTheMinuteSentAndDut1IsOfItsMinutes) {
   testing::ScopedZone zone("UTC0");
   const std::int64_t second_59 = (UtcSeconds("2016-12-31 23:59") - 1) * 1'000'000LL;
   const struct {
     LeapSecondAhead ahead;
     LeapSecondDue due;
-    int dut1_tenths;
   } cases[] = {
-      {{1, 1}, {1, 0}, -4},    // read in 23:58: the minute sent holds it
-      {{2, -1}, {-1, 1}, -4},  // left out, a minute later
-      {{0, 1}, {0, 0}, 6},     // read in the leap minute itself: past for the next
-      {{0, -1}, {0, 0}, -14},  // left out: a second down (the encoders keep their range)
-      {{5, 0}, {0, 0}, -4},    // none known
+      {{1, 1}, {1, 0}},    // read in 23:58: the minute sent holds it
+      {{2, -1}, {-1, 1}},  // left out, a minute later
+      {{0, 1}, {0, 0}},    // read in the leap minute itself: past for the next
+      {{5, 0}, {0, 0}},    // none known
   };
   for (const auto& c : cases) {
     StoppedLinuxClock machine(second_59, c.ahead, -4);
     const CodeFacts facts = ReadMinuteFacts(machine);
     EXPECT_EQ(facts.leap.sign, c.due.sign) << c.ahead.minutes;
     EXPECT_EQ(facts.leap.minutes_to, c.due.minutes_to) << c.ahead.minutes;
-    EXPECT_EQ(facts.dut1_tenths, c.dut1_tenths) << c.ahead.minutes;
+    EXPECT_EQ(facts.dut1_tenths, 6) << c.ahead.minutes;
+    EXPECT_EQ(facts.dut1_next_tenths, 16) << c.ahead.minutes;
   }
 }
 

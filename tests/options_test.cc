@@ -175,6 +175,85 @@ TEST(Options, ACodeOrDut1ThatCannotBeSentIsOneLineSayingWhy) {
   }
 }
 
+// --zone before TZ before the code's own zone; the zone chosen is applied,
+// and --start read in it.
+TEST(Options, TheZoneComesFromZoneThenTzThenTheCode) {
+  struct Case {
+    const char* tz;  // null: unset
+    std::vector<std::string> args;
+    const char* zone;
+    bool station;
+    std::int64_t start;  // of --start '2026-07-01 12:00:00'
+  };
+  const std::int64_t noon_utc = 1782907200;
+  const Case cases[] = {
+      {nullptr, {}, "Europe/Berlin", true, noon_utc - 2 * 3600},
+      {nullptr, {"--code", "msf"}, "Europe/London", true, noon_utc - 3600},
+      {nullptr, {"--code", "wwvb"}, "America/Denver", true, noon_utc + 6 * 3600},
+      {nullptr, {"--code", "jjy"}, "Asia/Tokyo", true, noon_utc - 9 * 3600},
+      {"Europe/Dublin", {}, "Europe/Dublin", false, noon_utc - 3600},
+      {"Europe/Dublin", {"--zone", "Asia/Tokyo"}, "Asia/Tokyo", false, noon_utc - 9 * 3600},
+      {"Europe/Dublin",
+       {"--code", "jjy", "--zone", "Asia/Tokyo"},
+       "Asia/Tokyo",
+       true,
+       noon_utc - 9 * 3600},
+      {"Nowhere/City", {"--zone", "UTC"}, "UTC", false, noon_utc},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", {}, "CET-1CEST,M3.5.0,M10.5.0/3", false, noon_utc - 2 * 3600},
+  };
+  for (const Case& c : cases) {
+    if (c.tz != nullptr) {
+      setenv("TZ", c.tz, 1);
+    } else {
+      unsetenv("TZ");
+    }
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--start", "2026-07-01 12:00:00"});
+    const ParsedOptions p = Parse(args);
+    ASSERT_EQ(p.error, "") << c.zone;
+    EXPECT_EQ(p.options.zone.name, c.zone);
+    EXPECT_EQ(p.options.zone.station, c.station) << c.zone;
+    EXPECT_STREQ(std::getenv("TZ"), c.zone);
+    EXPECT_EQ(p.options.start_micros, c.start * 1'000'000) << c.zone;
+  }
+  // The machine's own zone: TZ unset for the run.
+  setenv("TZ", "Asia/Tokyo", 1);
+  const ParsedOptions local = Parse({"--zone", "local"});
+  EXPECT_EQ(local.error, "");
+  EXPECT_TRUE(local.options.zone.machine_zone);
+  EXPECT_EQ(std::getenv("TZ"), nullptr);
+}
+
+TEST(Options, AZoneThatDoesNotExistIsRefused) {
+  setenv("TZ", "Europe/Berln", 1);
+  ParsedOptions p = Parse({});
+  EXPECT_EQ(
+      p.error,
+      "TZ='Europe/Berln' is not a known time zone; timedatectl list-timezones lists the names");
+  EXPECT_FALSE(p.try_help);
+  EXPECT_EQ(Parse({"--help"}).error, "");  // only a run needs the zone
+  setenv("TZ", "UTC", 1);
+  p = Parse({"--zone", "Nowhere/City"});
+  EXPECT_EQ(p.error.rfind("--zone 'Nowhere/City' is not a known time zone; ", 0), 0u) << p.error;
+  EXPECT_TRUE(p.try_help);
+}
+
+// The C library takes a name it cannot find as UTC: a zone is a file of the
+// zone database or a POSIX rule.
+TEST(ZoneChoice, AZoneIsAFileOfTheDatabaseOrAPosixRule) {
+  for (const char* zone :
+       {"Europe/Berlin", "UTC", ":Asia/Tokyo", "/usr/share/zoneinfo/Etc/GMT+5", "",
+        "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT", "UTC0", "<+03>-3", "XST0XDT,M3.2.0/0,M11.1.0/1",
+        "AAA-1BBB-2,J60/2:30,300/-1", "NZST-12NZDT", "CET"}) {
+    EXPECT_TRUE(ZoneExists(zone)) << zone;
+  }
+  for (const char* zone :
+       {"Europe/Berln", "Nowhere/City", "XYZ", "ABC1DEF,M13.1.0,M1.1.0", "ABC1DEF,M3.6.0,M10.5.0",
+        "ABC1DE", ":CET-1", "ABC-1DEF,M3.5.0", "Europe/../Europe/Berlin", "AB1", "ABC25"}) {
+    EXPECT_FALSE(ZoneExists(zone)) << zone;
+  }
+}
+
 TEST(Options, ImpairmentsInTheirOrderWithTheSeed) {
   const ParsedOptions p = Parse({"--impair", "flip:30@2", "--output", "wav:x.wav", "--impair",
                                  "noise:20", "--seed", "18446744073709551615"});

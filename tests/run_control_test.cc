@@ -88,7 +88,7 @@ class HeadlessRunTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessRunTest, MinuteLimitEndsJustAfterTheMarkWithTheLineAtRest) {
-  LogConsole console(log_, stderr, clock_);
+  LogConsole console(log_, stderr);
   RunSettings settings;
   settings.minutes = 2;
   LinuxMachine machine(clock_, console, port_, "", settings);
@@ -101,14 +101,14 @@ TEST_F(HeadlessRunTest, MinuteLimitEndsJustAfterTheMarkWithTheLineAtRest) {
   const auto lines = LogLines();
   ASSERT_EQ(lines.size(), 3u);  // the two frames sent, and the one the mark began
   EXPECT_EQ(lines[0],
-            "2024-12-21 17:23 00000000000000000000011000101111010010000101101001001001000\n");
+            "2024-12-21 17:23 UTC 00000000000000000000011000101111010010000101101001001001000\n");
   EXPECT_EQ(lines[1].substr(0, 17), "2024-12-21 17:24 ");
   EXPECT_EQ(lines[2].substr(0, 17), "2024-12-21 17:25 ");
 }
 
 TEST_F(HeadlessRunTest, EachLineEndsWithTheNoteOfItsMoment) {
   int asked = 0;
-  LogConsole console(log_, stderr, clock_, [&asked] { return "note " + std::to_string(++asked); });
+  LogConsole console(log_, stderr, [&asked] { return "note " + std::to_string(++asked); });
   RunSettings settings;
   settings.minutes = 1;
   LinuxMachine machine(clock_, console, port_, "", settings);
@@ -117,12 +117,12 @@ TEST_F(HeadlessRunTest, EachLineEndsWithTheNoteOfItsMoment) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(
       lines[0],
-      "2024-12-21 17:23 00000000000000000000011000101111010010000101101001001001000 note 1\n");
-  EXPECT_EQ(lines[1].substr(17 + 59), " note 2\n");
+      "2024-12-21 17:23 UTC 00000000000000000000011000101111010010000101101001001001000 note 1\n");
+  EXPECT_EQ(lines[1].substr(21 + 59), " note 2\n");
 }
 
 TEST_F(HeadlessRunTest, StandardFramesCarryTheStartAndZoneBits) {
-  LogConsole console(log_, stderr, clock_);
+  LogConsole console(log_, stderr);
   RunSettings settings;
   settings.frame_kind = FrameKind::kStandard;
   settings.minutes = 1;
@@ -131,7 +131,7 @@ TEST_F(HeadlessRunTest, StandardFramesCarryTheStartAndZoneBits) {
   const auto lines = LogLines();
   ASSERT_EQ(lines.size(), 2u);
   // UTC keeps no summer time: entry 18 (standard time) and entry 20 are set.
-  EXPECT_EQ(lines[0].substr(0, 21 + 21), "2024-12-21 17:23 CET 000000000000000000101");
+  EXPECT_EQ(lines[0].substr(0, 21 + 21), "2024-12-21 17:23 UTC 000000000000000000101");
 }
 
 TEST_F(HeadlessRunTest, AClockOutsideTheYears0001To9999EndsTheRunWithAnError) {
@@ -152,7 +152,7 @@ TEST_F(HeadlessRunTest, AClockOutsideTheYears0001To9999EndsTheRunWithAnError) {
     SCOPED_TRACE(c.error);
     FastClock clock(c.start);
     RecordingPort port;
-    LogConsole console(log_, stderr, clock);
+    LogConsole console(log_, stderr);
     RunSettings settings;
     settings.minutes = 3;  // well beyond the year's end
     LinuxMachine machine(clock, console, port, "", settings);
@@ -212,7 +212,7 @@ TEST_F(HeadlessRunTest, ALogThatCannotBeWrittenIsToldOnceAndThePulsesGoOn) {
     ASSERT_NE(report, nullptr);
     FastClock clock(kStart);
     RecordingPort port;
-    LogConsole console(log.get(), report, clock);
+    LogConsole console(log.get(), report);
     RunSettings settings;
     settings.minutes = 3;
     LinuxMachine machine(clock, console, port, "", settings);
@@ -227,7 +227,7 @@ TEST_F(HeadlessRunTest, ALogThatCannotBeWrittenIsToldOnceAndThePulsesGoOn) {
     // Once the stream takes writes again, the lines after the lost ones
     // arrive whole.
     const std::string& kept = log.written();
-    EXPECT_EQ(kept.size(), c.lines_kept * 77);  // 16 + blank + 59 digits + newline
+    EXPECT_EQ(kept.size(), c.lines_kept * 81);  // 16, " UTC ", 59 digits, newline
     if (c.lines_kept > 0) {
       EXPECT_EQ(kept.substr(0, 17), "2024-12-21 17:24 ");
     }
@@ -290,7 +290,7 @@ TEST_F(HeadlessRunTest, ALeapSecondGivesItsMinute61SecondsOnEveryKindOfClock) {
     if (c.system)
       leap_step = std::make_unique<LeapStepClock>(system, std::vector{kMidnight / kSecond});
     ProgramClock& clock = c.system ? *leap_step : static_cast<ProgramClock&>(own);
-    LogConsole console(log_, stderr, clock);
+    LogConsole console(log_, stderr);
     RunSettings settings;
     settings.frame_kind = FrameKind::kStandard;
     settings.minutes = 3;
@@ -315,7 +315,7 @@ TEST_F(HeadlessRunTest, ALeapSecondGivesItsMinute61SecondsOnEveryKindOfClock) {
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 4u) << c.what;
     // Sent in the minute of the leap second: its announcement (bit 19) and the 0 of second 59.
-    EXPECT_EQ(lines[1], "2017-01-01 00:00 CET " + std::string(18, '0') + "111" +
+    EXPECT_EQ(lines[1], "2017-01-01 00:00 UTC " + std::string(18, '0') + "111" +
                             "00000000000000010000011110000111010001" + "0\n")
         << c.what;
   }
@@ -343,7 +343,7 @@ TEST_F(HeadlessRunTest, StandardFramesNameSummerTimeByTheOffsetsOfTheZone) {
     std::FILE* log = tmpfile();
     ASSERT_NE(log, nullptr);
     FastClock clock(MicrosOf(c.universal));
-    LogConsole console(log, stderr, clock);
+    LogConsole console(log, stderr);
     RunSettings settings;
     settings.frame_kind = FrameKind::kStandard;
     settings.minutes = 1;
@@ -423,7 +423,7 @@ TEST_F(HeadlessRunTest, FastClockSkipsOnlyTicksAtWhichNothingChanges) {
     settings.leap_seconds = c.leap_seconds;
     const auto run = [&](ProgramClock& clock) {
       std::FILE* log = tmpfile();
-      LogConsole console(log, stderr, clock);
+      LogConsole console(log, stderr);
       RecordingPort port;
       LinuxMachine machine(clock, console, port, "", settings);
       Run result;

@@ -1,4 +1,5 @@
-// Sets TZ for a test and puts the previous value back afterwards.
+// Sets TZ for a test (unsets it for null) and puts the previous value back
+// afterwards.
 #pragma once
 
 #include <time.h>
@@ -13,7 +14,11 @@ class ScopedZone {
  public:
   explicit ScopedZone(const char* zone) {
     if (const char* tz = std::getenv("TZ")) saved_ = tz;
-    setenv("TZ", zone, 1);
+    if (zone != nullptr) {
+      setenv("TZ", zone, 1);
+    } else {
+      unsetenv("TZ");
+    }
     tzset();
   }
   ~ScopedZone() {

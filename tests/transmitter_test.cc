@@ -248,10 +248,12 @@ class ShapesEncoder final : public MinuteEncoder {
   }
   void EncodeNextMinute() override { ++encoded; }
   const MinuteShape& minute() const override { return minute_; }
+  const CodeFacts& facts() const override { return facts_; }
   int encoded = 0;
 
  private:
   MinuteShape minute_;
+  CodeFacts facts_;
 };
 
 TEST(Transmitter, SendsEachSecondAsTheReductionsOfItsShape) {

@@ -37,7 +37,7 @@ class DosMachine final : public ScreenModelServices {
   LocalZone ZoneAt(std::int16_t) override { return {}; }
   // Nor leap seconds or UT1.
   LeapSecondAhead NextLeapSecond() override { return {}; }
-  std::int8_t Dut1Tenths() override { return 0; }
+  std::int8_t Dut1Tenths(std::int16_t) override { return 0; }
   KeyText KeyPoll() override;
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
   [[noreturn]] void EndProgram() override;

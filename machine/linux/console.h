@@ -20,6 +20,8 @@ class Console {
 
   // Shows `screen`; sends only what changed since the last call.
   virtual void Draw(const TextScreen& screen) = 0;
+  // The line of a minute about to be sent, for a console that keeps a log.
+  virtual void LogMinute(const std::string&) {}
   virtual KeyReader& keys() = 0;
 };
 

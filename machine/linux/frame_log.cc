@@ -1,38 +1,56 @@
 #include "machine/linux/frame_log.h"
 
+#include <time.h>
+
+#include <cstdio>
+
 namespace minutemark {
 namespace {
 
-// The value of a BCD field of the digit string, least significant bit first.
-int Field(const std::string& digits, std::size_t first, std::size_t width) {
-  static constexpr int kWeights[] = {1, 2, 4, 8, 10, 20, 40, 80};
-  int value = 0;
-  for (std::size_t i = 0; i < width; ++i) {
-    if (digits[first + i] == '1') value += kWeights[i];
-  }
-  return value;
+std::int64_t PosixSecondsOf(const CivilMinute& utc) {
+  return (static_cast<std::int64_t>(DayNumber(utc.year, utc.month, utc.day)) * 1440 +
+          utc.hour * 60 + utc.minute) *
+         60;
 }
 
-// `value` in at least `width` decimal digits, zeros in front.
-std::string Padded(int value, std::size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), '0');
+std::string MinuteText(const CivilMinute& m) {
+  char text[40];  // room for any field values
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", m.year, m.month, m.day, m.hour,
+                m.minute);
   return text;
 }
 
 }  // namespace
 
-std::string FrameLogLine(const std::string& digits, int clock_year) {
-  if (digits.size() < 59) return digits;
-  int year = clock_year - clock_year % 100 + Field(digits, 50, 8);  // [clock_year - 50, + 50)
-  if (year < clock_year - 50) year += 100;
-  if (year >= clock_year + 50) year -= 100;
-  const bool summer = digits[17] == '1';
-  const bool standard = digits[18] == '1';
-  const char* zone = summer && !standard ? " CEST" : standard && !summer ? " CET" : "";
-  return Padded(year, 4) + '-' + Padded(Field(digits, 45, 5), 2) + '-' +
-         Padded(Field(digits, 36, 6), 2) + ' ' + Padded(Field(digits, 29, 6), 2) + ':' +
-         Padded(Field(digits, 21, 7), 2) + zone + ' ' + digits;
+std::string ZoneAbbreviationAt(std::int64_t posix_seconds) {
+  const time_t t = static_cast<time_t>(posix_seconds);
+  tm local{};
+  if (localtime_r(&t, &local) == nullptr || local.tm_zone == nullptr) return "";
+  return local.tm_zone;
+}
+
+std::string NamedMinuteText(const TimeCodeTraits& code, const CodeFacts& facts) {
+  // The zone when the named minute begins: the frame's own mark, or its start.
+  const CivilMinute utc = AddMinutes(facts.utc, code.names_next_mark ? 1 : 0);
+  const std::string zone = ZoneAbbreviationAt(PosixSecondsOf(utc));
+  const std::string minute = MinuteText(NamedMinute(code, facts));
+  if (code.sends_utc) return minute + " UTC (" + zone + ")";
+  return minute + ' ' + zone;
+}
+
+std::string FrameLogLine(const TimeCodeTraits& code, const MinuteShape& built,
+                         const CodeFacts& facts) {
+  std::string symbols;
+  for (int s = 0; s < built.length; ++s) symbols += built.seconds[s].symbol;
+  symbols.erase(symbols.find_last_not_of(' ') + 1);  // DCF77's mark
+  std::string line = code.labelled ? std::string(code.label.data(), code.label.size()) + ' ' : "";
+  return line + NamedMinuteText(code, facts) + ' ' + symbols;
+}
+
+std::string ZoneRowText(const TimeCodeTraits& code, const CodeFacts& facts,
+                        const std::string& zone_name) {
+  return std::string(code.label.data(), code.label.size()) + "  " + zone_name + "  next frame " +
+         NamedMinuteText(code, facts);
 }
 
 }  // namespace minutemark

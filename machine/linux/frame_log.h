@@ -1,15 +1,36 @@
-// The line a headless run writes per minute: what the frame announces, then
-// its 59 digits, e.g. "2025-03-30 03:00 CEST 00000000000000001100100...".
+// The texts that tell which minute is being sent, made from the minute as it
+// was built and its facts: the line a headless run writes per minute, e.g.
+// "2025-03-30 03:00 CEST 00000000000000001100100..." or "MSF 2026-07-01 12:34
+// BST M2000...", and the screen's zone row.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "encoder/code_facts.h"
+#include "encoder/minute_shape.h"
+#include "encoder/time_code.h"
 
 namespace minutemark {
 
-// `digits`: the frame as shown on row 3 (60 digits in a minute that ends with
-// a leap second, all of them logged). The frame holds only two year digits;
-// the century is the one that puts the year nearest to `clock_year`. The zone
-// appears when the frame names one (entries 17 and 18).
-std::string FrameLogLine(const std::string& digits, int clock_year);
+// The zone's abbreviation at `posix_seconds` ("CEST", "BST", "+03"), as
+// the C library names it in the zone TZ sets.
+std::string ZoneAbbreviationAt(std::int64_t posix_seconds);
+
+// The minute the frame names with the abbreviation of the zone then:
+// "2025-03-30 03:00 CEST"; for a code that sends UTC, "2026-07-01 12:34 UTC
+// (MDT)", the zone that its summer-time bits follow.
+std::string NamedMinuteText(const TimeCodeTraits& code, const CodeFacts& facts);
+
+// The code's name (DCF77's log lines have none), the named minute, then one
+// symbol per second of the minute: DCF77's 59 digits, 60 in a minute with a
+// leap second, whose mark has none.
+std::string FrameLogLine(const TimeCodeTraits& code, const MinuteShape& built,
+                         const CodeFacts& facts);
+
+// The screen's row 5: the code, the zone whose time is sent and the minute
+// the next frame names, "DCF77  Europe/Berlin  next frame 2025-03-30 03:00 CEST".
+std::string ZoneRowText(const TimeCodeTraits& code, const CodeFacts& facts,
+                        const std::string& zone_name);
 
 }  // namespace minutemark

@@ -8,8 +8,8 @@
 
 #include "control/program.h"
 #include "control/transmitter.h"
-#include "encoder/code_encoder.h"
 #include "machine/command_word.h"
+#include "machine/linux/frame_log.h"
 #include "machine/linux/signals.h"
 #include "machine/local_time.h"
 #include "machine/program_ended.h"
@@ -19,6 +19,9 @@ namespace {
 
 constexpr std::int64_t kMicrosPerSecond = 1'000'000;
 constexpr std::int64_t kMicrosPerHundredth = 10'000;
+// Below the program's four rows and the clock's health on row 6.
+constexpr int kZoneRow = 5;
+constexpr int kZoneNoticeRow = 7;
 
 std::int64_t NextHundredth(std::int64_t micros) {
   return (FloorDiv(micros, kMicrosPerHundredth) + 1) * kMicrosPerHundredth;
@@ -44,11 +47,7 @@ LinuxMachine::LinuxMachine(ProgramClock& clock, Console& console, PortOutput& po
 
 int LinuxMachine::Run() {
   try {
-    if (settings_.code == TimeCode::kDcf77) {
-      RunProgram(*this, settings_.frame_kind, settings_.minute_filter);
-    }
-    CodeEncoder encoder(*this, settings_.code);
-    RunProgram(*this, encoder, TraitsOf(settings_.code).label, settings_.minute_filter);
+    RunProgram(*this, TraitsOf(settings_.code), settings_.frame_kind, &hook_);
   } catch (const ProgramEnded& ended) {
     return ended.exit_status;
   }
@@ -105,9 +104,15 @@ LocalZone LinuxMachine::ZoneAt(std::int16_t minutes_ahead) {
   return local_.ZoneOfMinute(RoundedNow().posix_micros, minutes_ahead);
 }
 
-std::int8_t LinuxMachine::Dut1Tenths() {
-  // Counted on the rounded second, as the clock texts are.
-  const int passed = timeline_.PassedBy(RoundedSecond(clock_.NowMicros()) * kMicrosPerSecond);
+std::int8_t LinuxMachine::Dut1Tenths(std::int16_t minutes_ahead) {
+  if (!settings_.dut1_given) return 0;
+  // Counted on the rounded second, as the clock texts are, and the leap
+  // second of the minute read now or one of those before the minute asked.
+  int passed = timeline_.PassedBy(RoundedSecond(clock_.NowMicros()) * kMicrosPerSecond);
+  const LeapSecondAhead leap = NextLeapSecond();
+  if (leap.sign != 0 && leap.minutes < minutes_ahead) passed += leap.sign;
+  // The options keep the sum within the code's range; the clamp is for the
+  // DUT1 that a leap second not known at the start would carry out of it.
   return static_cast<std::int8_t>(std::clamp(settings_.dut1_tenths + 10 * passed, -9, 9));
 }
 
@@ -158,7 +163,36 @@ void LinuxMachine::EndProgram() {
   throw ProgramEnded{0};
 }
 
+void LinuxMachine::MinuteHook::FilterMinute(MinuteShape& minute) {
+  if (machine_.settings_.minute_filter) machine_.settings_.minute_filter->FilterMinute(minute);
+}
+
+void LinuxMachine::MinuteHook::MinuteBuilt(const MinuteShape& built, const CodeFacts& facts) {
+  const TimeCodeTraits& code = TraitsOf(machine_.settings_.code);
+  machine_.WriteRow(kZoneRow, ZoneRowText(code, facts, machine_.settings_.zone_name));
+  if (!machine_.settings_.zone_notice.empty()) {
+    machine_.WriteRow(kZoneNoticeRow, machine_.settings_.zone_notice);
+  }
+  std::string line = FrameLogLine(code, built, facts);
+  if (line != machine_.logged_) machine_.pending_log_ = std::move(line);
+}
+
+void LinuxMachine::WriteRow(int row, std::string text) {
+  // The whole row, and the cursor back where the program left it.
+  const int cursor_row = screen().cursor_row();
+  const int cursor_column = screen().cursor_column();
+  text.resize(TextScreen::kColumns, ' ');
+  MoveCursor(row, 1);
+  WriteText(TextView(text.data(), text.size()), Ending::kNone);
+  MoveCursor(cursor_row, cursor_column);
+}
+
 void LinuxMachine::DrawIfChanged() {
+  if (!pending_log_.empty()) {
+    console_.LogMinute(pending_log_);
+    logged_ = std::move(pending_log_);
+    pending_log_.clear();
+  }
   if (drawn_ && screen().revision() == drawn_revision_) return;
   console_.Draw(screen());
   drawn_revision_ = screen().revision();

@@ -35,8 +35,14 @@ struct RunSettings {
   // are named 23:59:60.
   std::vector<std::int64_t> leap_seconds;
   TimeCode code = TimeCode::kDcf77;
-  // UT1 - UTC at the start, in tenths of a second, within the code's range.
+  // UT1 - UTC at the start, in tenths of a second, within the code's range;
+  // without it DUT1 is 0 for the whole run.
   std::int8_t dut1_tenths = 0;
+  bool dut1_given = false;
+  // The zone whose time is sent, as row 5 names it, and the line on row 7
+  // when it is not the code's own.
+  std::string zone_name;
+  std::string zone_notice;
   // Each minute passes it between the encoder and the minute cycle; not owned.
   MinuteFilter* minute_filter = nullptr;
 };
@@ -59,8 +65,9 @@ class LinuxMachine final : public ScreenModelServices {
   float SecondsCounter() override;
   LocalZone ZoneAt(std::int16_t minutes_ahead) override;
   LeapSecondAhead NextLeapSecond() override;
-  // --dut1, and a second more for each leap second the run has passed.
-  std::int8_t Dut1Tenths() override;
+  // --dut1, and a second more for each leap second the run has passed by
+  // then; 0 throughout without --dut1.
+  std::int8_t Dut1Tenths(std::int16_t minutes_ahead) override;
   // Draws the screen if it changed, then waits for a key until the clock's
   // next hundredth: nothing the core looks at changes sooner. On a clock
   // that jumps, until the first moment at which a reading taken since the
@@ -70,7 +77,21 @@ class LinuxMachine final : public ScreenModelServices {
   [[noreturn]] void EndProgram() override;
 
  private:
+  // Between the encoder and the minute cycle: the faults of the settings,
+  // then the log line and the zone row of the minute as it was built.
+  class MinuteHook final : public MinuteFilter {
+   public:
+    explicit MinuteHook(LinuxMachine& machine) : machine_(machine) {}
+    void FilterMinute(MinuteShape& minute) override;
+    void MinuteBuilt(const MinuteShape& built, const CodeFacts& facts) override;
+
+   private:
+    LinuxMachine& machine_;
+  };
+
   void DrawIfChanged();
+  // A row of the machine's own below the program's, cut or filled to the width.
+  void WriteRow(int row, std::string text);
   // The civil second the clock texts name at `now` (rounded, as they are).
   CivilMoment RoundedAt(std::int64_t now) const;
   // That of the clock now, a reading that holds until the next half second.
@@ -96,6 +117,9 @@ class LinuxMachine final : public ScreenModelServices {
   bool drawn_ = false;
   std::int64_t years_start_;  // the date text's first moment of the year 0001
   std::int64_t years_end_;    // and of the year 10000
+  MinuteHook hook_{*this};
+  std::string pending_log_;  // the line of the minute built, until the next draw
+  std::string logged_;       // the last line logged: a minute built again is not
 };
 
 }  // namespace minutemark

@@ -44,9 +44,9 @@ class Terminal final : public Console {
   KeyReader& keys() override { return keys_; }
 
   static constexpr int kNoteRow = 6;
-  static constexpr int kLegendRow = 7;
-  static constexpr int kMarkRow = 8;
-  static constexpr int kProgressRow = 9;
+  static constexpr int kLegendRow = 8;
+  static constexpr int kMarkRow = 9;
+  static constexpr int kProgressRow = 10;
   static constexpr int kSymbolRow = 3;  // the minute's symbols, one column a second
 
  private:

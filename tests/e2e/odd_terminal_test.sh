@@ -23,7 +23,7 @@ message=$(timeout 10 "$binary" --output none --no-screen --trace "$work/fifo" 2>
 
 # A plain shell in an 80x25 terminal, in UTF-8, on a fixed zone.
 tm new-session -d -s e2e -x 80 -y 25 \
-  env -i PATH="$PATH" HOME="$work" TERM=screen LC_ALL=C.UTF-8 TZ=UTC0 HISTFILE=/dev/null PS1='$ ' \
+  env -i PATH="$PATH" HOME="$work" TERM=screen LC_ALL=C.UTF-8 TZ=Europe/Berlin HISTFILE=/dev/null PS1='$ ' \
   bash --norc --noprofile
 sleep 0.2
 
@@ -75,7 +75,7 @@ run dumb "TERM=dumb $binary --output none --fast --start '2024-12-31 23:58:30' -
 if ended dumb 0; then
   one_line dumb "^minutemark: the terminal of type 'dumb' cannot place its cursor"
   # Each line ends with the clock's health, wrapped by the terminal: joined here.
-  tm capture-pane -p -J -t e2e | grep -Eq '^2025-01-01 00:00 [01]{59} chosen time' ||
+  tm capture-pane -p -J -t e2e | grep -Eq '^2025-01-01 00:00 CET [01]{59} chosen time' ||
     fail "dumb: no log line in the terminal"
 fi
 

@@ -11,7 +11,7 @@ source "$(dirname "$0")/../check_lib.sh"
 
 binary=$(realpath "$1")
 check_setup
-export TZ=UTC0
+export TZ=Europe/Berlin
 start='2025-01-01 00:00:50'
 
 # After its definitions a trace holds only time stamps and value changes.

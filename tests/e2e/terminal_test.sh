@@ -26,13 +26,13 @@ message=$("$binary" --bogus 2>&1 >/dev/null) || status=$?
 # A fast run makes its minutes at once and logs one line per frame as it is
 # built; it ends just after the mark that closes the second minute.
 status=0
-log=$(env -u TERM "$binary" --output none --fast --start '2024-12-31 23:58:30' --minutes 2 \
+log=$(env -u TERM -u TZ "$binary" --output none --fast --start '2024-12-31 23:58:30' --minutes 2 \
   </dev/null 2>&1) || status=$?
 [ "$status" = 0 ] || fail "headless fast run: status $status, '$log'"
 [ "$(echo "$log" | cut -c1-17 | tr '\n' '|')" = \
   "2025-01-01 00:00 |2025-01-01 00:01 |2025-01-01 00:02 |" ] || fail "headless log: '$log'"
 # Each line ends with where its time came from.
-[[ "$(echo "$log" | head -1)" =~ ^2025-01-01\ 00:00\ [01]{59}\ chosen\ time\ \(--start\ --fast\),\ not\ the\ system\ clock$ ]] ||
+[[ "$(echo "$log" | head -1)" =~ ^2025-01-01\ 00:00\ CET\ [01]{59}\ chosen\ time\ \(--start\ --fast\),\ not\ the\ system\ clock$ ]] ||
   fail "log line: '$log'"
 # In real time SIGTERM ends it with status 0.
 "$binary" --output none --no-screen >"$work/headless.log" 2>&1 </dev/null &
@@ -87,10 +87,14 @@ frame=00000000000000000000011000101111010010000101101001001001000
 wait_row 3 "^$frame\$" 10 || fail "frame: '$(row 3)'"
 wait_row 1 '^12-21-2024    17:22:0[0-9] = [01]$' 5 || fail "status line: '$(row 1)'"
 wait_row 4 '^ *\^$' 2 || fail "caret: '$(row 4)'"
-# The clock's health under the program's rows, a blank row between.
+# The clock's health under the program's rows, the zone row between.
 wait_row 6 '^system clock (synchronised ±[0-9.]+ m?s \(max ±[0-9.]+ m?s\)|NOT synchronised)$' 2 ||
   fail "clock health: '$(row 6)'"
-[ -z "$(row 5)" ] || fail "row 5 is not blank: '$(row 5)'"
+wait_row 5 '^DCF77  CET-1CEST,M3.5.0,M10.5.0/3  next frame 2024-12-21 17:23 CET$' 2 ||
+  fail "zone row: '$(row 5)'"
+# The zone is named by its rule, not Europe/Berlin: the notice says so.
+wait_row 7 '^DCF77 clocks expect the time of Europe/Berlin; sending the time of CET-1CEST' 2 ||
+  fail "zone notice: '$(row 7)'"
 
 tm send-keys -t e2e Escape
 check_ending escape

@@ -59,8 +59,9 @@ inline CodeFacts FactsAt(std::time_t utc, std::optional<LeapSecondAt> leap = {},
   facts.local = CivilOf(local(utc));
   facts.local_next = CivilOf(local(utc + 60));
   facts.utc = CivilOf(utc_tm);
-  facts.summer_time = {summer(utc), summer(utc + 60), summer(utc + 60 + 3600), summer(day_start),
-                       summer(day_start + 86400)};
+  facts.summer_time = {summer(utc),        summer(utc + 60),
+                       summer(utc + 3600), summer(utc + 60 + 3600),
+                       summer(day_start),  summer(day_start + 86400)};
   if (leap) {
     // 23:59 UTC of the month's last day: the day before the next month's first.
     const std::time_t minute =
@@ -70,7 +71,9 @@ inline CodeFacts FactsAt(std::time_t utc, std::optional<LeapSecondAt> leap = {},
       facts.leap.minutes_to = static_cast<std::int32_t>((minute - utc) / 60);
     }
   }
+  // The same in the minute after (no leap second between them here).
   facts.dut1_tenths = static_cast<std::int8_t>(dut1_tenths);
+  facts.dut1_next_tenths = facts.dut1_tenths;
   return facts;
 }
 

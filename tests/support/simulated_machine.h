@@ -77,7 +77,7 @@ class SimulatedMachine final : public ScreenModelServices {
   float SecondsCounter() override;
   LocalZone ZoneAt(std::int16_t minutes_ahead) override;
   LeapSecondAhead NextLeapSecond() override;
-  std::int8_t Dut1Tenths() override { return dut1_tenths_; }
+  std::int8_t Dut1Tenths(std::int16_t) override { return dut1_tenths_; }
   KeyText KeyPoll() override;
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
   [[noreturn]] void EndProgram() override;
