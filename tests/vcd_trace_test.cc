@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -51,9 +52,11 @@ class VcdTraceTest : public ::testing::Test {
   std::unique_ptr<VcdTraceOutput> Open(const std::string& path) {
     clock_.now = kStart;
     clock_.steady = 7'000'123;  // any origin
-    return std::make_unique<VcdTraceOutput>(path, TraceOrigin{kStart, 0x378, "minutemark 9.9"},
-                                            clock_,
-                                            std::make_unique<RecordingOutput>(writes_, destroyed_));
+    auto trace =
+        std::make_unique<VcdTraceOutput>(path, TraceOrigin{kStart, 0x378, "minutemark 9.9"}, clock_,
+                                         std::make_unique<RecordingOutput>(writes_, destroyed_));
+    trace->Begin();
+    return trace;
   }
   // A write at `micros` on the program clock, the clock running on its own.
   void WriteAt(VcdTraceOutput& trace, std::uint8_t value, std::int64_t micros,
@@ -202,6 +205,22 @@ TEST_F(VcdTraceTest, AFileThatCannotBeMadeOrWrittenIsAnErrorAndReleasesTheOutput
     }
     EXPECT_TRUE(destroyed_) << path;
   }
+}
+
+// A trace whose file is deleted during the run says so once, and the
+// writes go on to the output.
+TEST_F(VcdTraceTest, AFileDeletedDuringTheRunIsSaidOnceAndThePulsesGoOn) {
+  const std::string path = dir_.path() + "/trace.vcd";
+  auto trace = Open(path);
+  WriteAt(*trace, 2, kStart + 1'000'000);
+  ::testing::internal::CaptureStderr();
+  WriteAt(*trace, 3, kStart + 2'000'000);
+  ASSERT_TRUE(std::filesystem::remove(path));
+  for (int second = 3; second < 8; ++second)
+    WriteAt(*trace, second % 2 ? 2 : 3, kStart + second * 1'000'000);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "minutemark: the trace file " + path + " is gone (deleted); the pulses go on\n");
+  EXPECT_EQ(writes_.size(), 7u);
 }
 
 }  // namespace
