@@ -107,8 +107,10 @@ int Transmit(const Options& options) {
   SystemClock system_clock;
   RunSettings settings = SettingsOf(options);
   std::vector<std::string> notes;
+  const TextView code = TraitsOf(options.code).label;
   settings.leap_seconds = LeapSecondsOfRun(options.leap_seconds, options.leap_second_days,
-                                           StartOf(options, system_clock.NowMicros()), notes);
+                                           StartOf(options, system_clock.NowMicros()),
+                                           std::string_view(code.data(), code.size()), notes);
   for (const std::string& note : notes) PrintError(note.c_str());
   const std::unique_ptr<ProgramClock> program_clock =
       MakeProgramClock(options, system_clock, settings.leap_seconds);
