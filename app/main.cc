@@ -140,6 +140,7 @@ int Transmit(const Options& options) {
 
   // Everything inside is destroyed, the terminal restored first, before an
   // error is printed.
+  int status = kFailed;
   try {
     SignalHandlers signals;
     std::unique_ptr<Console> console;
@@ -152,13 +153,20 @@ int Transmit(const Options& options) {
                                              std::string(label.data(), label.size()));
     }
     LinuxMachine machine(clock, *console, *port, options.command_tail, std::move(settings));
-    return machine.Run();
+    status = machine.Run();
   } catch (const std::exception& e) {
     PrintError(e.what());
   } catch (...) {
     PrintError("unexpected failure");
   }
-  return kFailed;
+  // A signal such as SIGQUIT or SIGUSR1 ended the run: with the terminal
+  // restored and the files closed whole, the program dies of it, as the
+  // shell that sent it expects.
+  if (const int signal = FatalSignal(); signal != 0) {
+    port.reset();
+    DieBy(signal);
+  }
+  return status;
 }
 
 }  // namespace
