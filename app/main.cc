@@ -27,6 +27,7 @@
 #include "machine/linux/program_clock.h"
 #include "machine/linux/realtime.h"
 #include "machine/linux/signals.h"
+#include "machine/linux/system/printable.h"
 #include "machine/linux/terminal.h"
 #include "machine/linux/terminal_probe.h"
 #include "machine/linux/time_control_clocks.h"
@@ -38,7 +39,14 @@ using namespace minutemark;
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 
-void PrintError(const char* what) { std::fprintf(stderr, "minutemark: %s\n", what); }
+// Messages quote what came from outside (arguments, file names, lines of a
+// file): whatever it holds, the message stays one printable line of bounded
+// length, and nothing in it drives the terminal.
+constexpr std::size_t kMostMessageBytes = 600;
+
+void PrintError(const std::string& what) {
+  std::fprintf(stderr, "minutemark: %s\n", Printable(what, kMostMessageBytes).c_str());
+}
 
 // A standard descriptor that the caller left closed would go to the next
 // file opened, the trace, and log lines and errors would land in it. Each
@@ -50,10 +58,21 @@ bool OpenClosedStandardStreams() {
     // The lowest free descriptor, so `fd` itself.
     if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) == fd) continue;
     const std::string reason = std::strerror(errno);
-    PrintError(("cannot open /dev/null for a closed standard stream: " + reason).c_str());
+    PrintError("cannot open /dev/null for a closed standard stream: " + reason);
     return false;
   }
   return true;
+}
+
+// Puts `text` on stdout, as --help and --version do; a write that fails (a
+// full disk, /dev/full, a closed pipe) is one line and status 1, as the
+// GNU tools have it, rather than a silent success.
+int PrintOut(const std::string& text) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0) return 0;
+  const std::string reason = errno != 0 ? std::strerror(errno) : "write error";
+  PrintError("cannot write to standard output: " + reason);
+  return kFailed;
 }
 
 std::int64_t StartOf(const Options& options, std::int64_t now) {
@@ -90,7 +109,7 @@ RunSettings SettingsOf(const Options& options) {
 bool ShowsScreen(const Options& options) {
   if (options.no_screen || !isatty(STDOUT_FILENO)) return false;
   const TerminalFit fit = ProbeTerminal();
-  if (!fit.full_screen) PrintError(fit.why_not.c_str());
+  if (!fit.full_screen) PrintError(fit.why_not);
   return fit.full_screen;
 }
 
@@ -102,7 +121,7 @@ int Transmit(const Options& options) {
   std::signal(SIGPIPE, SIG_IGN);
   if (options.realtime) {
     const std::string refused = EnterRealtime();
-    if (!refused.empty()) PrintError(refused.c_str());
+    if (!refused.empty()) PrintError(refused);
   }
   SystemClock system_clock;
   RunSettings settings = SettingsOf(options);
@@ -111,7 +130,7 @@ int Transmit(const Options& options) {
   settings.leap_seconds = LeapSecondsOfRun(options.leap_seconds, options.leap_second_days,
                                            StartOf(options, system_clock.NowMicros()),
                                            std::string_view(code.data(), code.size()), notes);
-  for (const std::string& note : notes) PrintError(note.c_str());
+  for (const std::string& note : notes) PrintError(note);
   const std::unique_ptr<ProgramClock> program_clock =
       MakeProgramClock(options, system_clock, settings.leap_seconds);
   ProgramClock& clock = *program_clock;
@@ -135,7 +154,7 @@ int Transmit(const Options& options) {
 
   // Said before the screen takes the terminal, so that it stays readable.
   const ClockHealth health({options.start_micros.has_value(), options.fast, options.offset_micros});
-  if (const std::string warning = health.Warning(); !warning.empty()) PrintError(warning.c_str());
+  if (const std::string warning = health.Warning(); !warning.empty()) PrintError(warning);
   const StatusNote note = [&health, &faults] { return faults.Note() + health.Text(); };
 
   // Everything inside is destroyed, the terminal restored first, before an
@@ -175,20 +194,17 @@ int main(int argc, char** argv) {
   if (!OpenClosedStandardStreams()) return kFailed;
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv, argv + argc));
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "minutemark: %s (try --help)\n", parsed.error.c_str());
+    PrintError(parsed.error + " (try --help)");
     return kBadUsage;
   }
   switch (parsed.options.action) {
     case Options::Action::kHelp:
-      std::fputs(HelpText().c_str(), stdout);
-      return 0;
+      return PrintOut(HelpText());
     case Options::Action::kVersion:
-      std::fputs(VersionText().c_str(), stdout);
-      return 0;
+      return PrintOut(VersionText());
     case Options::Action::kListOutputs: {
       SystemDeviceSurvey survey;
-      std::fputs(OutputListing({"", survey}).c_str(), stdout);
-      return 0;
+      return PrintOut(OutputListing({"", survey}));
     }
     case Options::Action::kRun:
       break;

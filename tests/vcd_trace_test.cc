@@ -41,8 +41,10 @@ class SetClock final : public ProgramClock {
   std::int64_t NowMicros() override { return now; }
   std::int64_t SteadyMicros() override { return steady; }
   bool WaitUntil(std::int64_t, int) override { return false; }
+  std::int64_t GainedMicros() const override { return gained; }
   std::int64_t now = 0;
   std::int64_t steady = 0;
+  std::int64_t gained = 0;
 };
 
 class VcdTraceTest : public ::testing::Test {
@@ -221,6 +223,27 @@ TEST_F(VcdTraceTest, AFileDeletedDuringTheRunIsSaidOnceAndThePulsesGoOn) {
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(said, "minutemark: the trace file " + path + " is gone (deleted); the pulses go on\n");
   EXPECT_EQ(writes_.size(), 7u);
+}
+
+// Nobody set a clock that was slewed or smeared (it drifts from the steady
+// scale a little at a time), nor one that put itself a second ahead for a
+// leap second the system clock did not repeat: the trace notes no step.
+TEST_F(VcdTraceTest, ASlewedClockAndAGainedLeapSecondAreNoSteps) {
+  const std::string path = dir_.path() + "/trace.vcd";
+  auto trace = Open(path);
+  for (int second = 1; second <= 200; ++second) {
+    clock_.steady += 1'000'000;
+    clock_.now += 1'000'000 - 200;  // 200 ppm slow: 40 ms in all
+    trace->Write(0x378, second % 2 ? 0 : 3, clock_.now);
+  }
+  clock_.now += 1'000'000;
+  clock_.gained += 1'000'000;
+  WriteAt(*trace, 0, clock_.now + 1'000'000);
+  WriteAt(*trace, 3, clock_.now + 100'000);
+  trace.reset();
+  const std::string text = ReadFile(path);
+  EXPECT_EQ(text.find("$comment", sizeof(kHeader) - 1), std::string::npos)
+      << text.substr(text.size() - 300);
 }
 
 }  // namespace

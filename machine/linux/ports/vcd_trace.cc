@@ -178,7 +178,7 @@ void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64
   // A write that changes no line leaves no trace in a value change dump.
   if (value != shown_level_) {
     Append(record);
-    NoteStep(time, micros, micros - start_micros_ - time);
+    NoteStep(time, micros, micros - start_micros_ - time - clock_.GainedMicros());
     last_time_ = time;
     shown_level_ = value;
     CheckStillThere(time);
@@ -187,9 +187,10 @@ void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64
 }
 
 void VcdTraceOutput::NoteStep(std::int64_t time, std::int64_t micros, std::int64_t drift) {
-  const std::int64_t step = drift - drift_;
+  // Against the record before: a clock slewed or smeared drifts by far less
+  // between two records than a step moves it.
+  const std::int64_t step = drift - std::exchange(drift_, drift);
   if (step > -kLeastStep && step < kLeastStep) return;
-  drift_ = drift;
   if (++steps_ > kNotedSteps) return;
   if (steps_ > 1) step_notes_ += ';';
   step_notes_ += " #" + std::to_string(time) + " " + LocalTimeText(micros) + " (" +
