@@ -246,5 +246,18 @@ TEST_F(VcdTraceTest, ASlewedClockAndAGainedLeapSecondAreNoSteps) {
       << text.substr(text.size() - 300);
 }
 
+// Until Begin (every output of the run open), a trace file that is there
+// keeps its bytes and one that was not is not left behind.
+TEST_F(VcdTraceTest, NothingIsCreatedOrEmptiedBeforeBegin) {
+  const std::string kept = dir_.Put("kept.vcd", "old");
+  const std::string made = dir_.path() + "/made.vcd";
+  for (const std::string& path : {kept, made}) {
+    VcdTraceOutput trace(path, TraceOrigin{kStart, 0x378, "minutemark 9.9"}, clock_,
+                         std::make_unique<NullPortOutput>());
+  }
+  EXPECT_EQ(ReadFile(kept), "old");
+  EXPECT_FALSE(std::filesystem::exists(made));
+}
+
 }  // namespace
 }  // namespace minutemark

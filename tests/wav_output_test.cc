@@ -208,6 +208,8 @@ TEST(WavOutput, AFullFileStopsWithAnErrorAndStaysValid) {
       EXPECT_EQ(e.code().value(), EFBIG);
       EXPECT_NE(std::string(e.what()).find("wav file " + file.path + " is full"),
                 std::string::npos);
+      // At the rate of this file, not another's.
+      EXPECT_NE(std::string(e.what()).find(" at 48000 Hz"), std::string::npos) << e.what();
     }
     EXPECT_THROW(wav.Write(0x378, 0, 2 * kSecond), std::system_error);
   }
