@@ -160,7 +160,7 @@ TEST(LeapSecondsOfRun, RefusesStreamsAndShowsBadBytesPrintably) {
   const std::string huge = dir.Put("huge.list", "");
   std::filesystem::resize_file(huge, 3 << 20);
   const std::string escapes =
-      dir.Put("escapes.list", std::string("2272060800 10\x1b[2J\0\n", 21) + std::string(5000, 'y'));
+      dir.Put("escapes.list", std::string("2272060800 10\x1b[2J\0\n", 19) + std::string(5000, 'y'));
   const std::string long_line = dir.Put("long.list", std::string(300'000, '1') + " 10\n");
   struct Case {
     std::string path;
