@@ -119,10 +119,9 @@ void WavOutput::Append(const std::vector<std::int16_t>& samples) {
     Fail();
     const int rate = signal_.format().sample_rate;
     const std::int64_t minutes = data_bytes_ / 2 / rate / 60;
-    throw SystemError(EFBIG, "wav file " + path_ + " is full: a WAV holds 4 GiB, " +
-                                 std::to_string(minutes / 60) + " h " +
-                                 std::to_string(minutes % 60) + " min at " + std::to_string(rate) +
-                                 " Hz; the file ends there");
+    throw SystemError(EFBIG, "wav file " + path_ + " is full", "it is whole up to there",
+                      "a WAV holds 4 GiB, " + std::to_string(minutes / 60) + " h " +
+                          std::to_string(minutes % 60) + " min at " + std::to_string(rate) + " Hz");
   }
 }
 
