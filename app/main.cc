@@ -28,6 +28,7 @@
 #include "machine/linux/realtime.h"
 #include "machine/linux/signals.h"
 #include "machine/linux/system/printable.h"
+#include "machine/linux/system/system_calls.h"
 #include "machine/linux/terminal.h"
 #include "machine/linux/terminal_probe.h"
 #include "machine/linux/time_control_clocks.h"
@@ -53,10 +54,11 @@ void PrintError(const std::string& what) {
 // closed one is opened on /dev/null instead, before anything else is opened;
 // false, said on stderr if it is open, when that cannot be done.
 bool OpenClosedStandardStreams() {
+  SystemCalls& calls = RealSystemCalls();
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (calls.Fcntl(fd, F_GETFD, 0) != -1 || errno != EBADF) continue;
     // The lowest free descriptor, so `fd` itself.
-    if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) == fd) continue;
+    if (calls.Open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) == fd) continue;
     const std::string reason = std::strerror(errno);
     PrintError("cannot open /dev/null for a closed standard stream: " + reason);
     return false;
