@@ -145,10 +145,21 @@ int Transmit(const Options& options) {
   // The output is opened before the terminal is set up, so that a setup
   // error is a plain line on a terminal left as it was.
   bool screen = false;
+  // What the trace says of its file during the run: on stderr at once
+  // without a screen; with one, on the note row, and on stderr once the
+  // terminal is restored.
+  std::vector<std::string> notices;
+  const TraceNotice notice = [&screen, &notices](const std::string& line) {
+    if (screen) {
+      notices.push_back(line);
+    } else {
+      PrintError(line);
+    }
+  };
   std::unique_ptr<PortOutput> port;
   try {
     screen = ShowsScreen(options);
-    port = OpenPortOutput(options, address, clock, {}, faults.sample_filter());
+    port = OpenPortOutput(options, address, clock, {}, faults.sample_filter(), notice);
   } catch (const std::exception& e) {  // SetupError, std::system_error from the device
     PrintError(e.what());
     return kFailed;
@@ -157,7 +168,9 @@ int Transmit(const Options& options) {
   // Said before the screen takes the terminal, so that it stays readable.
   const ClockHealth health({options.start_micros.has_value(), options.fast, options.offset_micros});
   if (const std::string warning = health.Warning(); !warning.empty()) PrintError(warning);
-  const StatusNote note = [&health, &faults] { return faults.Note() + health.Text(); };
+  const StatusNote note = [&health, &faults, &notices] {
+    return (notices.empty() ? "" : notices.back() + "; ") + faults.Note() + health.Text();
+  };
 
   // Everything inside is destroyed, the terminal restored first, before an
   // error is printed.
@@ -180,6 +193,7 @@ int Transmit(const Options& options) {
   } catch (...) {
     PrintError("unexpected failure");
   }
+  for (const std::string& line : notices) PrintError(line);
   // A signal such as SIGQUIT or SIGUSR1 ended the run: with the terminal
   // restored and the files closed whole, the program dies of it, as the
   // shell that sent it expects.

@@ -29,7 +29,7 @@ std::unique_ptr<PortOutput> OpenKind(const Options& options, std::uint16_t addre
 
 std::unique_ptr<PortOutput> OpenPortOutput(const Options& options, std::uint16_t address,
                                            ProgramClock& clock, const PortEnvironment& environment,
-                                           SampleFilter* sample_filter) {
+                                           SampleFilter* sample_filter, TraceNotice trace_notice) {
   const std::int64_t start_micros = clock.NowMicros();
   std::unique_ptr<PortOutput> output =
       OpenKind(options, address, start_micros, environment, sample_filter);
@@ -37,7 +37,7 @@ std::unique_ptr<PortOutput> OpenPortOutput(const Options& options, std::uint16_t
     if (!options.trace.empty()) {
       output = std::make_unique<VcdTraceOutput>(
           options.trace, TraceOrigin{start_micros, address, "minutemark " MINUTEMARK_VERSION},
-          clock, std::move(output));
+          clock, std::move(output), std::move(trace_notice));
     }
     // Only now, with every output open, are files created or emptied.
     output->Begin();

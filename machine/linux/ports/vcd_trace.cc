@@ -114,10 +114,12 @@ std::string SignedSeconds(std::int64_t micros) {
 }  // namespace
 
 VcdTraceOutput::VcdTraceOutput(const std::string& path, const TraceOrigin& origin,
-                               ProgramClock& clock, std::unique_ptr<PortOutput> next)
+                               ProgramClock& clock, std::unique_ptr<PortOutput> next,
+                               TraceNotice notice)
     : path_(path),
       file_(OpenTraceFile(path)),
       header_(Header(origin)),
+      notice_(std::move(notice)),
       next_(std::move(next)),
       clock_(clock),
       start_micros_(origin.start_micros),
@@ -203,8 +205,13 @@ void VcdTraceOutput::CheckStillThere(std::int64_t time) {
   last_check_ = time;
   if (!file_.Unlinked()) return;
   gone_ = true;
-  std::fprintf(stderr, "minutemark: the trace file %s is gone (deleted); the pulses go on\n",
-               Printable(path_).c_str());
+  const std::string line =
+      "the trace file " + Printable(path_) + " is gone (deleted); the pulses go on";
+  if (notice_) {
+    notice_(line);
+  } else {
+    std::fprintf(stderr, "minutemark: %s\n", line.c_str());
+  }
 }
 
 void VcdTraceOutput::Append(const std::string& text) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,10 @@ struct TraceOrigin {
   std::string program;            // name and version, for the $version section
 };
 
+// Where a trace says what happens to its file during the run (one line,
+// without the program's name); empty: on stderr.
+using TraceNotice = std::function<void(const std::string& line)>;
+
 class VcdTraceOutput final : public PortOutput {
  public:
   // Opens the file, leaving one that is there as it was until Begin. Throws
@@ -34,7 +39,7 @@ class VcdTraceOutput final : public PortOutput {
   // reads yet, which would otherwise block the open. `clock` is the
   // program's, read for the spacing of the edges; it must outlive the trace.
   VcdTraceOutput(const std::string& path, const TraceOrigin& origin, ProgramClock& clock,
-                 std::unique_ptr<PortOutput> next);
+                 std::unique_ptr<PortOutput> next, TraceNotice notice = {});
   // Stamps the time the trace ends, at least 0.1 s after the last change, so
   // that viewers and decoders see the last level, notes the steps of the
   // clock, if any, and closes the file.
@@ -45,8 +50,8 @@ class VcdTraceOutput final : public PortOutput {
 
   // Each record goes to the file with one write(2) before the real output is
   // set, so the file is a whole trace after every write, however the program
-  // ends. A trace whose file has been deleted says so once on stderr and
-  // goes on.
+  // ends. A trace whose file has been deleted says so once, through the
+  // notice, and goes on.
   void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override;
   // Empties the file and writes the header (the first Write does it too).
   void Begin() override;
@@ -59,6 +64,7 @@ class VcdTraceOutput final : public PortOutput {
   std::string path_;
   OutputFile file_;
   std::string header_;  // until Begin
+  TraceNotice notice_;
   std::unique_ptr<PortOutput> next_;
   ProgramClock& clock_;
   std::int64_t start_micros_;
