@@ -31,6 +31,8 @@
 #include "machine/linux/realtime.h"
 #include "machine/linux/run_progress.h"
 #include "machine/linux/signals.h"
+#include "machine/linux/system/printable.h"
+#include "machine/linux/system/system_calls.h"
 #include "machine/linux/terminal.h"
 #include "machine/linux/terminal_probe.h"
 #include "machine/linux/time_control_clocks.h"
@@ -42,11 +44,18 @@ using namespace minutemark;
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 
-void PrintError(const char* what) { std::fprintf(stderr, "minutemark: %s\n", what); }
+// Messages quote what came from outside (arguments, file names, lines of a
+// file): whatever it holds, the message stays one printable line of bounded
+// length, and nothing in it drives the terminal.
+constexpr std::size_t kMostMessageBytes = 600;
+
+void PrintError(const std::string& what) {
+  std::fprintf(stderr, "minutemark: %s\n", Printable(what, kMostMessageBytes).c_str());
+}
 
 // A line that is no error: left out with --quiet.
 void PrintNotice(const Options& options, const std::string& what) {
-  if (!options.quiet) PrintError(what.c_str());
+  if (!options.quiet) PrintError(what);
 }
 
 // A standard descriptor that the caller left closed would go to the next
@@ -54,15 +63,27 @@ void PrintNotice(const Options& options, const std::string& what) {
 // closed one is opened on /dev/null instead, before anything else is opened;
 // false, said on stderr if it is open, when that cannot be done.
 bool OpenClosedStandardStreams() {
+  SystemCalls& calls = RealSystemCalls();
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (calls.Fcntl(fd, F_GETFD, 0) != -1 || errno != EBADF) continue;
     // The lowest free descriptor, so `fd` itself.
-    if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) == fd) continue;
+    if (calls.Open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) == fd) continue;
     const std::string reason = std::strerror(errno);
-    PrintError(("cannot open /dev/null for a closed standard stream: " + reason).c_str());
+    PrintError("cannot open /dev/null for a closed standard stream: " + reason);
     return false;
   }
   return true;
+}
+
+// Puts `text` on stdout, as --help and --version do; a write that fails (a
+// full disk, /dev/full, a closed pipe) is one line and status 1, as the
+// GNU tools have it, rather than a silent success.
+int PrintOut(const std::string& text) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0) return 0;
+  const std::string reason = errno != 0 ? std::strerror(errno) : "write error";
+  PrintError("cannot write to standard output: " + reason);
+  return kFailed;
 }
 
 std::int64_t StartOf(const Options& options, std::int64_t now) {
@@ -142,13 +163,15 @@ int Transmit(const Options& options) {
   SystemClock system_clock;
   RunSettings settings = SettingsOf(options);
   std::vector<std::string> notes;
+  const TextView code = TraitsOf(options.code).label;
   settings.leap_seconds = LeapSecondsOfRun(options.leap_seconds, options.leap_second_days,
-                                           StartOf(options, system_clock.NowMicros()), notes);
+                                           StartOf(options, system_clock.NowMicros()),
+                                           std::string_view(code.data(), code.size()), notes);
   for (const std::string& note : notes) PrintNotice(options, note);
   if (const std::string refused = CheckDut1AcrossLeapSeconds(
           options, settings.leap_seconds, StartOf(options, system_clock.NowMicros()));
       !refused.empty()) {
-    PrintError(refused.c_str());
+    PrintError(refused);
     return kBadUsage;
   }
   const std::unique_ptr<ProgramClock> program_clock =
@@ -163,10 +186,21 @@ int Transmit(const Options& options) {
   // The output is opened before the terminal is set up, so that a setup
   // error is a plain line on a terminal left as it was.
   bool screen = false;
+  // What the trace says of its file during the run: on stderr at once
+  // without a screen; with one, on the note row, and on stderr once the
+  // terminal is restored.
+  std::vector<std::string> notices;
+  const TraceNotice notice = [&screen, &notices](const std::string& line) {
+    if (screen) {
+      notices.push_back(line);
+    } else {
+      PrintError(line);
+    }
+  };
   std::unique_ptr<PortOutput> port;
   try {
     screen = ShowsScreen(options);
-    port = OpenPortOutput(options, address, clock, {}, faults.sample_filter());
+    port = OpenPortOutput(options, address, clock, {}, faults.sample_filter(), notice);
   } catch (const std::exception& e) {  // SetupError, std::system_error from the device
     PrintError(e.what());
     return kFailed;
@@ -181,10 +215,13 @@ int Transmit(const Options& options) {
   const ProgressPlace progress_place = ProgressPlaceOf(options, screen);
   RunProgress progress(clock, options.minutes);
   if (progress_place == ProgressPlace::kScreen) progress.RenewEveryTime();
-  const StatusNote note = [&health, &faults] { return faults.Note() + health.Text(); };
+  const StatusNote note = [&health, &faults, &notices] {
+    return (notices.empty() ? "" : notices.back() + "; ") + faults.Note() + health.Text();
+  };
 
   // Everything inside is destroyed, the terminal restored first, before an
   // error is printed.
+  int status = kFailed;
   try {
     SignalHandlers signals;
     std::unique_ptr<Console> console;
@@ -220,13 +257,21 @@ int Transmit(const Options& options) {
     ProgramClock& machine_clock = paced_keys ? *paced_keys : clock;
     LinuxMachine machine(machine_clock, *shown, *port, options.command_tail, std::move(settings));
     const FlushAtEnd last_screen(paced.get());
-    return machine.Run();
+    status = machine.Run();
   } catch (const std::exception& e) {
     PrintError(e.what());
   } catch (...) {
     PrintError("unexpected failure");
   }
-  return kFailed;
+  for (const std::string& line : notices) PrintError(line);
+  // A signal such as SIGQUIT or SIGUSR1 ended the run: with the terminal
+  // restored and the files closed whole, the program dies of it, as the
+  // shell that sent it expects.
+  if (const int signal = FatalSignal(); signal != 0) {
+    port.reset();
+    DieBy(signal);
+  }
+  return status;
 }
 
 }  // namespace
@@ -235,25 +280,20 @@ int main(int argc, char** argv) {
   if (!OpenClosedStandardStreams()) return kFailed;
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv, argv + argc));
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "minutemark: %s%s\n", parsed.error.c_str(),
-                 parsed.try_help ? " (try --help)" : "");
+    PrintError(parsed.error + (parsed.try_help ? " (try --help)" : ""));
     return kBadUsage;
   }
   switch (parsed.options.action) {
     case Options::Action::kHelp:
-      std::fputs(HelpText().c_str(), stdout);
-      return 0;
+      return PrintOut(HelpText());
     case Options::Action::kVersion:
-      std::fputs(VersionText().c_str(), stdout);
-      return 0;
+      return PrintOut(VersionText());
     case Options::Action::kListOutputs: {
       SystemDeviceSurvey survey;
-      std::fputs(ListOutputs({"", survey}).c_str(), stdout);
-      return 0;
+      return PrintOut(ListOutputs({"", survey}));
     }
     case Options::Action::kListWords:
-      std::fputs(CompletionWords(parsed.options.word_list).value_or("").c_str(), stdout);
-      return 0;
+      return PrintOut(CompletionWords(parsed.options.word_list).value_or(""));
     case Options::Action::kRun:
       break;
   }

@@ -29,19 +29,22 @@ std::unique_ptr<PortOutput> OpenKind(const Options& options, std::uint16_t addre
 
 std::unique_ptr<PortOutput> OpenPortOutput(const Options& options, std::uint16_t address,
                                            ProgramClock& clock, const PortEnvironment& environment,
-                                           SampleFilter* sample_filter) {
+                                           SampleFilter* sample_filter, TraceNotice trace_notice) {
   const std::int64_t start_micros = clock.NowMicros();
-  // The output first: one that fails then leaves no trace file behind.
   std::unique_ptr<PortOutput> output =
       OpenKind(options, address, start_micros, environment, sample_filter);
-  if (options.trace.empty()) return output;
   try {
-    return std::make_unique<VcdTraceOutput>(
-        options.trace, TraceOrigin{start_micros, address, "minutemark " MINUTEMARK_VERSION}, clock,
-        std::move(output));
+    if (!options.trace.empty()) {
+      output = std::make_unique<VcdTraceOutput>(
+          options.trace, TraceOrigin{start_micros, address, "minutemark " MINUTEMARK_VERSION},
+          clock, std::move(output), std::move(trace_notice));
+    }
+    // Only now, with every output open, are files created or emptied.
+    output->Begin();
   } catch (const std::exception& e) {
     throw SetupError(e.what());
   }
+  return output;
 }
 
 }  // namespace minutemark

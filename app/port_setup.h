@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/output_kinds.h"
 #include "machine/linux/ports/port_output.h"
+#include "machine/linux/ports/vcd_trace.h"
 #include "machine/linux/program_clock.h"
 
 namespace minutemark {
@@ -22,10 +23,12 @@ class SetupError : public std::runtime_error {
 // `address` is the data register the command word chose; `clock` the
 // program's, whose reading now is the time origin of a trace or WAV. It, and
 // `sample_filter` (which the outputs with samples pass them through), must
-// outlive the output.
+// outlive the output; a trace says what befalls its file through
+// `trace_notice`.
 std::unique_ptr<PortOutput> OpenPortOutput(const Options& options, std::uint16_t address,
                                            ProgramClock& clock,
                                            const PortEnvironment& environment = {},
-                                           SampleFilter* sample_filter = nullptr);
+                                           SampleFilter* sample_filter = nullptr,
+                                           TraceNotice trace_notice = {});
 
 }  // namespace minutemark

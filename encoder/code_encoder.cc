@@ -5,9 +5,10 @@
 namespace minutemark {
 namespace {
 
-// `value` as `width` decimal digits, zeros in front.
+// `value` as `width` decimal digits, zeros in front; the year 10000, which
+// the frames of the run's last minutes may name, with all five.
 void AppendDigits(FixedText<24>& text, int value, int width) {
-  for (int weight = width == 4 ? 1000 : 10; weight > 0; weight /= 10) {
+  for (int weight = width == 4 ? (value >= 10000 ? 10000 : 1000) : 10; weight > 0; weight /= 10) {
     text.Append(static_cast<char>('0' + value / weight % 10));
   }
 }

@@ -9,11 +9,18 @@ namespace minutemark {
 namespace {
 
 constexpr std::int64_t kMicrosPerSecond = 1'000'000;
+// Midnights beyond this many seconds from 1970 (some 146,000 years) are no
+// date the program can reach; dropped, so that counting them in microseconds
+// cannot overflow.
+constexpr std::int64_t kFarthest = std::numeric_limits<std::int64_t>::max() / kMicrosPerSecond / 2;
 
 }  // namespace
 
 LeapTimeline::LeapTimeline(std::vector<std::int64_t> inserted, std::int64_t origin_micros)
     : inserted_(std::move(inserted)) {
+  std::erase_if(inserted_, [](std::int64_t midnight) {
+    return midnight > kFarthest || midnight < -kFarthest;
+  });
   std::sort(inserted_.begin(), inserted_.end());
   inserted_.erase(std::unique(inserted_.begin(), inserted_.end()), inserted_.end());
   const std::int64_t origin = FloorDiv(origin_micros, kMicrosPerSecond);

@@ -54,11 +54,12 @@ TEST(UniqueFd, TheOutputsCloseWhatTheyOpenedWhenTheirSetupFails) {
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"parport", [] { ParportOutput(RealSystemCalls(), "/dev/null"); }},
       {"serial", [] { SerialOutput("/dev/null"); }},
-      {"wav", [] { WavOutput("/dev/full", CarrierFormatFor(kDcf77Carrier), 0); }},
+      {"wav", [] { WavOutput("/dev/full", CarrierFormatFor(kDcf77Carrier), 0).Begin(); }},
       {"trace",
        [] {
          FastClock clock(0);
-         VcdTraceOutput("/dev/full", TraceOrigin{}, clock, std::make_unique<NullPortOutput>());
+         VcdTraceOutput("/dev/full", TraceOrigin{}, clock, std::make_unique<NullPortOutput>())
+             .Begin();
        }},
   };
   for (const auto& [name, open] : cases) {

@@ -27,7 +27,7 @@ class FakeSystemCalls final : public SystemCalls {
   int open_flags = 0;    // of the last open
   termios attributes{};  // what tcgetattr finds and tcsetattr leaves
 
-  int Open(const std::string& path, int flags) override {
+  int Open(const std::string& path, int flags, mode_t = 0) override {
     open_flags = flags;
     return Answer("open " + path, kFd);
   }
@@ -50,6 +50,24 @@ class FakeSystemCalls final : public SystemCalls {
   int SetAttributes(int, const termios& t) override {
     attributes = t;
     return Answer("tcsetattr", 0);
+  }
+  int Fcntl(int fd, int command, int) override {
+    return Answer("fcntl " + std::to_string(fd) + " " + std::to_string(command), 0);
+  }
+  int Status(int, struct stat& status) override {
+    status = {};
+    return Answer("fstat", 0);
+  }
+  ssize_t Read(int, void*, std::size_t) override { return Answer("read", 0); }
+  ssize_t Write(int fd, const void*, std::size_t size, off_t) override {
+    return Answer("write " + std::to_string(fd), static_cast<int>(size));
+  }
+  int Truncate(int fd, off_t) override { return Answer("ftruncate " + std::to_string(fd), 0); }
+  int Unlink(const std::string& path) override { return Answer("unlink " + path, 0); }
+  DIR* OpenDirectory(const std::string& path) override {
+    Answer("opendir " + path, -1);
+    errno = ENOENT;
+    return nullptr;
   }
   int Close(int fd) override { return Answer("close " + std::to_string(fd), 0); }
 

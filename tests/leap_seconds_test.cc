@@ -1,8 +1,10 @@
 #include "app/leap_seconds.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "tests/temp_dir.h"
@@ -69,6 +71,14 @@ TEST(LeapSecondList, ReadsTheFormAndRefusesBrokenLinesByNumber) {
       {"2287785600 11\n2272060800 12\n", "line 2: not later than the line before"},
       {"2272060800 10\n2287785600 12\n", "line 2: TAI - UTC steps by 2 s"},
       {"#@ soon\n2272060800 10\n", "line 1: an expiry '#@' without NTP seconds"},
+      // Numbers whose arithmetic would overflow, or dates past 9999.
+      {"9223372036854775807 10\n", "line 1: NTP seconds beyond the years 1900 to 9999"},
+      {"-9223372036854775808 10\n", "line 1: NTP seconds beyond"},
+      {"255611376000 10\n", "line 1: NTP seconds beyond"},  // 10000-01-02
+      {"2272060800 -9223372036854775807\n2287785600 9223372036854775807\n",
+       "line 1: TAI - UTC out of range"},
+      {"#@ 9223372036854775807\n2272060800 10\n", "line 1: an expiry beyond"},
+      {"#@ -3000000000000\n2272060800 10\n", "line 1: an expiry beyond"},
   };
   for (const Case& c : cases) {
     const ParsedLeapSecondList parsed = Parse(c.text);
@@ -119,12 +129,13 @@ TEST(LeapSecondsOfRun, SaysInOneLineWhatTheRunCannotUse) {
        removes,
        in_2016,
        {1909094400},
-       "removes the last second of 2016-12-31: DCF77 has no form for a negative leap second"},
+       "removes the last second of 2016-12-31, which is not sent: MSF is sent with inserted leap "
+       "seconds only"},
       {"a removed second in the past", removes, in_2018, {1909094400}, ""},
   };
   for (const Case& c : cases) {
     std::vector<std::string> notes;
-    std::vector<std::int64_t> inserted = LeapSecondsOfRun(c.path, extra, c.start, notes);
+    std::vector<std::int64_t> inserted = LeapSecondsOfRun(c.path, extra, c.start, "MSF", notes);
     std::sort(inserted.begin(), inserted.end());
     std::vector<std::int64_t> expected = c.inserted;
     std::sort(expected.begin(), expected.end());
@@ -136,6 +147,42 @@ TEST(LeapSecondsOfRun, SaysInOneLineWhatTheRunCannotUse) {
     ASSERT_EQ(notes.size(), 1u) << c.what;
     EXPECT_NE(notes[0].find(c.note), std::string::npos) << notes[0];
     EXPECT_NE(notes[0].find(c.path), std::string::npos) << notes[0];
+  }
+}
+
+// What is not a list is refused at once in one printable line of bounded
+// length: a stream that never ends, a FIFO with no writer (which would block
+// the open), a huge file, bytes that would drive the terminal.
+TEST(LeapSecondsOfRun, RefusesStreamsAndShowsBadBytesPrintably) {
+  TempDir dir;
+  const std::string fifo = dir.path() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = dir.Put("huge.list", "");
+  std::filesystem::resize_file(huge, 3 << 20);
+  const std::string escapes =
+      dir.Put("escapes.list", std::string("2272060800 10\x1b[2J\0\n", 19) + std::string(5000, 'y'));
+  const std::string long_line = dir.Put("long.list", std::string(300'000, '1') + " 10\n");
+  struct Case {
+    std::string path;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {fifo, ": not a regular file"},
+      {dir.path(), ": not a regular file"},
+      {huge, ": larger than 1024 KiB"},
+      {escapes, "line 1: not NTP seconds and TAI - UTC: '2272060800 10\\e[2J\\x00"},
+      {long_line, "line 1: longer than 1000 characters"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> notes;
+    EXPECT_TRUE(LeapSecondsOfRun(c.path, {}, 0, "DCF77", notes).empty());
+    ASSERT_EQ(notes.size(), 1u) << c.path;
+    EXPECT_NE(notes[0].find(c.note), std::string::npos) << notes[0];
+    EXPECT_LT(notes[0].size(), 400u) << c.path;
+    for (const char byte : notes[0]) {
+      EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << c.path << ": " << static_cast<int>(byte);
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "machine/local_time.h"
 
 namespace minutemark {
@@ -49,6 +51,18 @@ TEST(LeapTimeline, CountsTheMinutesToTheMinuteTheNextLeapSecondEnds) {
   EXPECT_EQ(timeline.NextAfter(last_minute - 3600), (LeapSecondAhead{60, 1}));
   EXPECT_EQ(timeline.NextAfter(k2015Mid), (LeapSecondAhead{(last_minute - k2015Mid) / 60, 1}));
   EXPECT_EQ(timeline.NextAfter(k2016End).sign, 0);  // none after it
+}
+
+// Midnights no clock can reach, as a broken list or a caller may give
+// them, are left out rather than overflowing when counted in microseconds.
+TEST(LeapTimeline, LeavesOutMidnightsBeyondAnyReachableDate) {
+  constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max() - 1;
+  const LeapTimeline timeline({kHuge, -kHuge, k2016End}, (k2016End - 60) * kSecond);
+  const CivilMoment leap = timeline.Civil(k2016End * kSecond);
+  EXPECT_TRUE(leap.leap_second);
+  EXPECT_EQ(timeline.Civil((k2016End + 10) * kSecond).posix_micros, (k2016End + 9) * kSecond);
+  EXPECT_EQ(timeline.PassedBy((k2016End + 10) * kSecond), 1);
+  EXPECT_EQ(timeline.NextAfter(k2016End + 60).sign, 0);
 }
 
 }  // namespace

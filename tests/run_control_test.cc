@@ -311,6 +311,8 @@ TEST_F(HeadlessRunTest, ALeapSecondGivesItsMinute61SecondsOnEveryKindOfClock) {
     EXPECT_EQ(marks[3], kMidnight + 60'500'000) << c.what;  // 00:00:59.5 UTC, a second on
     EXPECT_EQ(port_.writes.back().second, 3) << c.what;
     EXPECT_EQ(port_.writes.size(), 2u * (59 + 60 + 59 + 1)) << c.what;
+    // Only the second the system clock left out is one the clock gained by itself.
+    EXPECT_EQ(clock.GainedMicros(), c.system && !c.steps ? kSecond : 0) << c.what;
 
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 4u) << c.what;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -40,8 +41,10 @@ class SetClock final : public ProgramClock {
   std::int64_t NowMicros() override { return now; }
   std::int64_t SteadyMicros() override { return steady; }
   bool WaitUntil(std::int64_t, int) override { return false; }
+  std::int64_t GainedMicros() const override { return gained; }
   std::int64_t now = 0;
   std::int64_t steady = 0;
+  std::int64_t gained = 0;
 };
 
 class VcdTraceTest : public ::testing::Test {
@@ -51,9 +54,11 @@ class VcdTraceTest : public ::testing::Test {
   std::unique_ptr<VcdTraceOutput> Open(const std::string& path) {
     clock_.now = kStart;
     clock_.steady = 7'000'123;  // any origin
-    return std::make_unique<VcdTraceOutput>(path, TraceOrigin{kStart, 0x378, "minutemark 9.9"},
-                                            clock_,
-                                            std::make_unique<RecordingOutput>(writes_, destroyed_));
+    auto trace =
+        std::make_unique<VcdTraceOutput>(path, TraceOrigin{kStart, 0x378, "minutemark 9.9"}, clock_,
+                                         std::make_unique<RecordingOutput>(writes_, destroyed_));
+    trace->Begin();
+    return trace;
   }
   // A write at `micros` on the program clock, the clock running on its own.
   void WriteAt(VcdTraceOutput& trace, std::uint8_t value, std::int64_t micros,
@@ -202,6 +207,56 @@ TEST_F(VcdTraceTest, AFileThatCannotBeMadeOrWrittenIsAnErrorAndReleasesTheOutput
     }
     EXPECT_TRUE(destroyed_) << path;
   }
+}
+
+// A trace whose file is deleted during the run says so once, and the
+// writes go on to the output.
+TEST_F(VcdTraceTest, AFileDeletedDuringTheRunIsSaidOnceAndThePulsesGoOn) {
+  const std::string path = dir_.path() + "/trace.vcd";
+  auto trace = Open(path);
+  WriteAt(*trace, 2, kStart + 1'000'000);
+  ::testing::internal::CaptureStderr();
+  WriteAt(*trace, 3, kStart + 2'000'000);
+  ASSERT_TRUE(std::filesystem::remove(path));
+  for (int second = 3; second < 8; ++second)
+    WriteAt(*trace, second % 2 ? 2 : 3, kStart + second * 1'000'000);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "minutemark: the trace file " + path + " is gone (deleted); the pulses go on\n");
+  EXPECT_EQ(writes_.size(), 7u);
+}
+
+// Nobody set a clock that was slewed or smeared (it drifts from the steady
+// scale a little at a time), nor one that put itself a second ahead for a
+// leap second the system clock did not repeat: the trace notes no step.
+TEST_F(VcdTraceTest, ASlewedClockAndAGainedLeapSecondAreNoSteps) {
+  const std::string path = dir_.path() + "/trace.vcd";
+  auto trace = Open(path);
+  for (int second = 1; second <= 200; ++second) {
+    clock_.steady += 1'000'000;
+    clock_.now += 1'000'000 - 200;  // 200 ppm slow: 40 ms in all
+    trace->Write(0x378, second % 2 ? 0 : 3, clock_.now);
+  }
+  clock_.now += 1'000'000;
+  clock_.gained += 1'000'000;
+  WriteAt(*trace, 0, clock_.now + 1'000'000);
+  WriteAt(*trace, 3, clock_.now + 100'000);
+  trace.reset();
+  const std::string text = ReadFile(path);
+  EXPECT_EQ(text.find("$comment", sizeof(kHeader) - 1), std::string::npos)
+      << text.substr(text.size() - 300);
+}
+
+// Until Begin (every output of the run open), a trace file that is there
+// keeps its bytes and one that was not is not left behind.
+TEST_F(VcdTraceTest, NothingIsCreatedOrEmptiedBeforeBegin) {
+  const std::string kept = dir_.Put("kept.vcd", "old");
+  const std::string made = dir_.path() + "/made.vcd";
+  for (const std::string& path : {kept, made}) {
+    VcdTraceOutput trace(path, TraceOrigin{kStart, 0x378, "minutemark 9.9"}, clock_,
+                         std::make_unique<NullPortOutput>());
+  }
+  EXPECT_EQ(ReadFile(kept), "old");
+  EXPECT_FALSE(std::filesystem::exists(made));
 }
 
 }  // namespace

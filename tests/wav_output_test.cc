@@ -16,6 +16,7 @@
 #include "carrier_envelope.h"
 #include "encoder/jjy_encoder.h"
 #include "impair/sound_faults.h"
+#include "machine/linux/system/system_calls.h"
 #include "sim_helpers.h"
 #include "tests/support/frame_decode.h"
 #include "wav_reader.h"
@@ -184,6 +185,7 @@ TEST(WavOutput, AFileThatCannotBeWrittenIsOneLineNamingItAndTheReason) {
   for (const Case& c : cases) {
     try {
       WavOutput wav(c.path, CarrierFormatFor(kDcf77Carrier), 0);
+      wav.Begin();
       ADD_FAILURE() << c.path << " opened";
     } catch (const std::runtime_error& e) {
       const std::string message = e.what();
@@ -206,11 +208,102 @@ TEST(WavOutput, AFullFileStopsWithAnErrorAndStaysValid) {
       EXPECT_EQ(e.code().value(), EFBIG);
       EXPECT_NE(std::string(e.what()).find("wav file " + file.path + " is full"),
                 std::string::npos);
+      // At the rate of this file, not another's.
+      EXPECT_NE(std::string(e.what()).find(" at 48000 Hz"), std::string::npos) << e.what();
     }
     EXPECT_THROW(wav.Write(0x378, 0, 2 * kSecond), std::system_error);
   }
   EXPECT_TRUE(SizesMatchTheFile(file.path));
   EXPECT_EQ(std::filesystem::file_size(file.path), 1044u);
+}
+
+// The kernel's calls, but a disk that takes only `room` more bytes: the
+// write that crosses it writes what fits and fails with ENOSPC, as a full
+// file system does.
+class FillingDisk final : public SystemCalls {
+ public:
+  explicit FillingDisk(std::size_t room) : room_(room) {}
+  int Open(const std::string& path, int flags, mode_t mode) override {
+    return real_.Open(path, flags, mode);
+  }
+  int Ioctl(int fd, unsigned long request, void* argument) override {
+    return real_.Ioctl(fd, request, argument);
+  }
+  int Fcntl(int fd, int command, int argument) override {
+    return real_.Fcntl(fd, command, argument);
+  }
+  int GetAttributes(int fd, termios& t) override { return real_.GetAttributes(fd, t); }
+  int SetAttributes(int fd, const termios& t) override { return real_.SetAttributes(fd, t); }
+  int Status(int fd, struct stat& status) override { return real_.Status(fd, status); }
+  ssize_t Read(int fd, void* bytes, std::size_t size) override {
+    return real_.Read(fd, bytes, size);
+  }
+  ssize_t Write(int fd, const void* bytes, std::size_t size, off_t at) override {
+    // Bytes over those the file has take no room.
+    struct stat status {};
+    real_.Status(fd, status);
+    const off_t from = at < 0 ? status.st_size : at;
+    const std::size_t over =
+        from >= status.st_size ? 0 : static_cast<std::size_t>(status.st_size - from);
+    const std::size_t fits = std::min(size, over + room_);
+    if (fits == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const ssize_t n = real_.Write(fd, bytes, fits, at);
+    if (n > 0 && static_cast<std::size_t>(n) > over) room_ -= static_cast<std::size_t>(n) - over;
+    return n;
+  }
+  int Truncate(int fd, off_t size) override { return real_.Truncate(fd, size); }
+  int Unlink(const std::string& path) override { return real_.Unlink(path); }
+  DIR* OpenDirectory(const std::string& path) override { return real_.OpenDirectory(path); }
+  int Close(int fd) override { return real_.Close(fd); }
+
+ private:
+  SystemCalls& real_ = RealSystemCalls();
+  std::size_t room_;
+};
+
+// Whichever write the disk fills in (the header's, a chunk's, part way
+// through one), the file left is a whole WAV: no byte past those counted.
+TEST(WavOutput, ADiskThatFillsLeavesAWholeWav) {
+  for (const std::size_t room : {std::size_t{44}, std::size_t{1001}, std::size_t{150'001}}) {
+    TempFile file("disk.wav");
+    FillingDisk disk(room);
+    {
+      WavOutput wav(file.path, CarrierFormatFor(kDcf77Carrier), 0, nullptr, kWavMaxDataBytes, disk);
+      wav.Begin();
+      try {
+        for (int second = 1; second < 10; ++second)
+          wav.Write(0x378, second % 2 ? 0 : 3, second * kSecond);
+        ADD_FAILURE() << "the disk never filled";
+      } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code().value(), ENOSPC) << room;
+      }
+    }
+    EXPECT_TRUE(SizesMatchTheFile(file.path)) << room;
+    EXPECT_EQ(std::filesystem::file_size(file.path) % 2, 0u) << room;
+  }
+}
+
+// A setup that fails after the WAV was opened leaves the file there as it
+// was, and one that was not there is not left behind.
+TEST(WavOutput, NothingIsCreatedOrEmptiedBeforeBegin) {
+  TempFile kept("kept.wav");
+  std::ofstream(kept.path) << "old";
+  TempFile made("made.wav");
+  { WavOutput wav(kept.path, CarrierFormatFor(kDcf77Carrier), 0); }
+  { WavOutput wav(made.path, CarrierFormatFor(kDcf77Carrier), 0); }
+  std::ifstream in(kept.path);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "old");
+  EXPECT_FALSE(std::filesystem::exists(made.path));
+  {
+    WavOutput wav(kept.path, CarrierFormatFor(kDcf77Carrier), 0);
+    wav.Begin();
+  }
+  EXPECT_TRUE(SizesMatchTheFile(kept.path));
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ inline WavFile ReadWav(const std::string& path) {
              LittleEndian(h + 34, 2) != 16 || LittleEndian(h + 32, 2) != 2 ||
              LittleEndian(h + 28, 4) != 2u * wav.rate || wav.rate < 1000) {
     wav.problem = "not mono 16-bit PCM";
-  } else if (LittleEndian(h + 4, 4) != 36 + wav.data_bytes || size != 44 + wav.data_bytes) {
+  } else if (LittleEndian(h + 4, 4) != 36 + wav.data_bytes ||
+             size != 44 + std::uintmax_t{wav.data_bytes}) {  // no wrap at 4 GiB
     wav.problem = "sizes do not match the file";
   }
   if (!wav.problem.empty()) return wav;

@@ -27,6 +27,7 @@ std::int64_t LeapStepClock::NowMicros() {
     const bool left_out = now >= midnight + kStepGraceMicros;
     if (!repeated && !left_out) break;
     ahead_ += kSecond;
+    if (!repeated) gained_ += kSecond;
     ++next_;
   }
   last_ = now;

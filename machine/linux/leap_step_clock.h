@@ -24,6 +24,8 @@ class LeapStepClock final : public ProgramClock {
   bool WaitUntil(std::int64_t deadline, int fd) override {
     return system_.WaitUntil(deadline - ahead_, fd);
   }
+  // The leap seconds the system clock did not repeat.
+  std::int64_t GainedMicros() const override { return gained_; }
 
   // How long after the midnight the system clock may still read on before a
   // step back that repeats 23:59:59: the kernel applies it at its next tick.
@@ -34,6 +36,7 @@ class LeapStepClock final : public ProgramClock {
   std::vector<std::int64_t> midnights_;  // micros, sorted: those still ahead
   std::size_t next_ = 0;                 // the first of them not yet passed
   std::int64_t ahead_ = 0;               // micros gained on the system clock
+  std::int64_t gained_ = 0;              // of them, those it did not step back
   std::int64_t last_;                    // the system clock's last reading
 };
 

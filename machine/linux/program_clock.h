@@ -30,6 +30,11 @@ class ProgramClock {
   // a wait then costs a turn of the program's loop rather than time, and the
   // machine may skip the ticks at which nothing it was asked can change.
   virtual bool Jumps() const { return false; }
+
+  // Microseconds by which this clock has put itself ahead of the clock it
+  // reads, for leap seconds that one did not repeat: jumps it made on
+  // purpose, which nobody set. 0 for a clock that makes none.
+  virtual std::int64_t GainedMicros() const { return 0; }
 };
 
 // CLOCK_REALTIME, waiting in ppoll; steady on CLOCK_BOOTTIME, which also

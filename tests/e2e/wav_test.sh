@@ -40,6 +40,17 @@ else
 fi
 expect_error 2 "minutemark: --carrier needs --output audio" --carrier 15500 --output none
 
+# --- A setup that fails leaves the files as they were ---------------------------
+# The trace cannot be made, after the WAV was opened: the old WAV keeps its
+# bytes, a new one is not left behind, in either order of failure.
+echo old >"$work/kept.wav"
+expect_error 1 "minutemark: cannot create trace file /nonexistent/t.vcd: " --fast --minutes 1 \
+  --output "wav:$work/kept.wav" --trace /nonexistent/t.vcd
+[ "$(cat "$work/kept.wav")" = old ] || fail "the WAV was changed by a failed setup"
+expect_error 1 "minutemark: cannot create trace file /nonexistent/t.vcd: " --fast --minutes 1 \
+  --output "wav:$work/new.wav" --trace /nonexistent/t.vcd
+[ ! -e "$work/new.wav" ] || fail "a failed setup left a new WAV behind"
+
 # --- A fast run: the WAV follows the program's clock, not the wall clock ----------
 for carrier in 77500 15500; do
   wav="$work/fast$carrier.wav"

@@ -1,6 +1,5 @@
 #include "machine/linux/ports/output_listing.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,35 +15,15 @@
 #include "machine/linux/ports/carrier_signal.h"
 #include "machine/linux/ports/optional_libraries.h"
 #include "machine/linux/ports/parport_lookup.h"
+#include "machine/linux/system/directory.h"
 
 namespace minutemark {
 namespace {
 
-struct NumberedEntry {
-  std::string name;  // e.g. ttyUSB1
-  long number;       // 1
-};
-
-// The entries of `directory` named `prefix` and a decimal number, in the
-// order of the number.
+// The entries of `directory` named `prefix` and a number; none when it cannot be read.
 std::vector<NumberedEntry> NumberedEntries(const std::string& directory,
                                            const std::string& prefix) {
-  std::vector<NumberedEntry> entries;
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return entries;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.size() <= prefix.size() || name.size() > prefix.size() + 6 ||
-        name.compare(0, prefix.size(), prefix) != 0 ||
-        name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) {
-      continue;
-    }
-    entries.push_back({name, std::atol(name.c_str() + prefix.size())});
-  }
-  ::closedir(dir);
-  std::sort(entries.begin(), entries.end(),
-            [](const NumberedEntry& a, const NumberedEntry& b) { return a.number < b.number; });
-  return entries;
+  return ListNumbered(directory, prefix).entries;
 }
 
 // The first line of a small file (sysfs, procfs), or nothing.

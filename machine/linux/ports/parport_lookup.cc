@@ -1,41 +1,25 @@
 #include "machine/linux/ports/parport_lookup.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <vector>
+
+#include "machine/linux/system/descriptor.h"
+#include "machine/linux/system/directory.h"
 
 namespace minutemark {
 namespace {
 
-// The N of "parportN", or none for other entries ("default", ".", "..").
-std::optional<int> PortNumber(const std::string& name) {
-  constexpr const char kPrefix[] = "parport";
-  constexpr std::size_t kPrefixLength = sizeof(kPrefix) - 1;
-  if (name.compare(0, kPrefixLength, kPrefix) != 0 || name.size() == kPrefixLength) return {};
-  int number = 0;
-  for (std::size_t i = kPrefixLength; i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9' || number > 9999) return {};
-    number = number * 10 + (name[i] - '0');
-  }
-  return number;
-}
-
 // The base address in the file, or errno (EINVAL when it holds no number).
 int ReadBaseAddress(const std::string& path, unsigned long& base) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  SystemCalls& calls = RealSystemCalls();
+  const UniqueFd fd(calls.Open(path, O_RDONLY | O_CLOEXEC), calls);
+  if (!fd) return errno;
   char text[64] = {};
-  const ssize_t got = ::read(fd, text, sizeof(text) - 1);
-  const int read_error = got < 0 ? errno : 0;
-  ::close(fd);
-  if (read_error != 0) return read_error;
+  if (calls.Read(fd.get(), text, sizeof(text) - 1) < 0) return errno;
   char* end = nullptr;
   errno = 0;
   base = std::strtoul(text, &end, 10);
@@ -58,20 +42,12 @@ std::string HexAddress(std::uint16_t address) {
 KernelParports ListKernelParports(const std::string& proc_root) {
   KernelParports listed;
   listed.directory = proc_root + "/sys/dev/parport";
-  DIR* dir = ::opendir(listed.directory.c_str());
-  if (dir == nullptr) {
-    listed.error = errno;
-    return listed;
+  const NumberedListing entries = ListNumbered(listed.directory, "parport");
+  listed.error = entries.error;
+  for (const NumberedEntry& entry : entries.entries) {
+    listed.ports.push_back({static_cast<int>(entry.number), entry.name, 0, 0,
+                            listed.directory + "/" + entry.name + "/base-addr"});
   }
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (const std::optional<int> number = PortNumber(name)) {
-      listed.ports.push_back({*number, name, 0, 0, listed.directory + "/" + name + "/base-addr"});
-    }
-  }
-  ::closedir(dir);
-  std::sort(listed.ports.begin(), listed.ports.end(),
-            [](const KernelParport& a, const KernelParport& b) { return a.number < b.number; });
   for (KernelParport& port : listed.ports) {
     port.read_error = ReadBaseAddress(port.base_file, port.base);
   }

@@ -40,30 +40,29 @@ std::string WhatToDo(ParportError::Step step, int error) {
 
 }  // namespace
 
-ParportError::ParportError(Step step, int error, const std::string& what_failed)
-    : SystemError(error, what_failed, WhatToDo(step, error)), step_(step) {}
+ParportError::ParportError(int error, const std::string& what_failed, const std::string& what_to_do,
+                           Step step)
+    : SystemError(error, what_failed, what_to_do.empty() ? WhatToDo(step, error) : what_to_do),
+      step_(step) {}
 
 ParportOutput::ParportOutput(SystemCalls& calls, std::string device, const std::string& port)
     : calls_(calls), device_(std::move(device)) {
   const std::string name = port.empty() ? device_ : device_ + " (" + port + ")";
   fd_ = UniqueFd(calls_.Open(device_, O_RDWR | O_CLOEXEC), calls_);
-  if (!fd_) {
-    const int error = errno;
-    throw ParportError(ParportError::Step::kOpen, error, "cannot open " + name);
-  }
+  if (!fd_) ThrowSystemError<ParportError>("cannot open", name, {}, ParportError::Step::kOpen);
   // PPEXCL only takes effect with the registration that PPCLAIM makes.
   if (calls_.Ioctl(fd_.get(), PPEXCL, nullptr) != 0 ||
       calls_.Ioctl(fd_.get(), PPCLAIM, nullptr) != 0) {
-    const int error = errno;
-    throw ParportError(ParportError::Step::kClaim, error, "cannot claim " + name);
+    ThrowSystemError<ParportError>("cannot claim", name, {}, ParportError::Step::kClaim);
   }
   // A bidirectional port that its last user left reading would not drive
   // the data lines at all.
   int forward = 0;
   if (calls_.Ioctl(fd_.get(), PPDATADIR, &forward) != 0) {
-    const int error = errno;
+    const int error = errno;  // kept across the release
     calls_.Ioctl(fd_.get(), PPRELEASE, nullptr);
-    throw ParportError(ParportError::Step::kClaim, error, "cannot claim " + name);
+    errno = error;
+    ThrowSystemError<ParportError>("cannot claim", name, {}, ParportError::Step::kClaim);
   }
 }
 
@@ -72,8 +71,7 @@ ParportOutput::~ParportOutput() { calls_.Ioctl(fd_.get(), PPRELEASE, nullptr); }
 void ParportOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t) {
   unsigned char data = value;
   if (calls_.Ioctl(fd_.get(), PPWDATA, &data) != 0) {
-    const int error = errno;
-    throw SystemError(error, "cannot set the data lines of " + device_);
+    ThrowSystemError("cannot set the data lines of", device_);
   }
 }
 

@@ -17,7 +17,8 @@ namespace minutemark {
 class ParportError : public SystemError {
  public:
   enum class Step { kOpen, kClaim };
-  ParportError(Step step, int error, const std::string& what_failed);
+  // `what_to_do` empty: the way out that fits the step and the error.
+  ParportError(int error, const std::string& what_failed, const std::string& what_to_do, Step step);
   Step step() const { return step_; }
 
  private:

@@ -16,6 +16,11 @@ class PortOutput {
   // clock may be shifted or run fast, so this is not always the system time).
   // Errors at the device are thrown as std::system_error.
   virtual void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) = 0;
+
+  // Once every output of the run is open: an output to a file creates or
+  // empties it only now, so that a setup that fails leaves it as it was.
+  // Throws std::system_error.
+  virtual void Begin() {}
 };
 
 class NullPortOutput final : public PortOutput {

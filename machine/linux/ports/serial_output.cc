@@ -10,7 +10,7 @@
 namespace minutemark {
 namespace {
 
-std::string WhatToDoAfterOpen(int error) {
+const char* WhatToDoAfterOpen(int error) {
   switch (error) {
     case EACCES:
     case EPERM:
@@ -30,30 +30,29 @@ SerialOutput::SerialOutput(const std::string& device, SystemCalls& calls)
   // flows anyway. Opening raises DTR and RTS.
   fd_ = UniqueFd(calls_.Open(device, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC), calls_);
   if (!fd_) {
-    const int error = errno;
-    Fail(error, WhatToDoAfterOpen(error));
+    Fail(WhatToDoAfterOpen(errno));
   }
 
   termios attributes{};
   if (calls_.GetAttributes(fd_.get(), attributes) != 0) {
-    Fail(errno, "it is not a serial port, name one such as /dev/ttyUSB0 or /dev/ttyS0");
+    Fail("it is not a serial port, name one such as /dev/ttyUSB0 or /dev/ttyS0");
   }
   // Without HUPCL the last close leaves DTR and RTS as the last byte set
   // them, as a parallel port keeps its data lines; CLOCAL, so that a dropped
   // carrier never hangs the port up.
   attributes.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
   attributes.c_cflag |= CLOCAL;
-  if (calls_.SetAttributes(fd_.get(), attributes) != 0) Fail(errno, "check the device");
+  if (calls_.SetAttributes(fd_.get(), attributes) != 0) Fail("check the device");
 
   // The idle level, 3, at once; this also proves that the lines can be driven.
   int both = TIOCM_DTR | TIOCM_RTS;
   if (calls_.Ioctl(fd_.get(), TIOCMBIS, &both) != 0) {
-    Fail(errno, "it has no modem lines to drive, use a port that wires out DTR and RTS");
+    Fail("it has no modem lines to drive, use a port that wires out DTR and RTS");
   }
 }
 
-void SerialOutput::Fail(int error, std::string_view what_to_do) const {
-  throw SystemError(error, "serial device " + device_, std::string(what_to_do));
+void SerialOutput::Fail(std::string_view what_to_do) const {
+  ThrowSystemError("serial device", device_, what_to_do);
 }
 
 void SerialOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t) {
@@ -62,8 +61,7 @@ void SerialOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t) {
   // Lines going the same way change in one call, hence at the same moment.
   if ((raise != 0 && calls_.Ioctl(fd_.get(), TIOCMBIS, &raise) != 0) ||
       (drop != 0 && calls_.Ioctl(fd_.get(), TIOCMBIC, &drop) != 0)) {
-    const int error = errno;
-    throw SystemError(error, "serial device " + device_);
+    ThrowSystemError("serial device", device_);
   }
 }
 

@@ -24,8 +24,8 @@ class SerialOutput final : public PortOutput {
   void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override;
 
  private:
-  // `what_to_do` is a view, so that passing it cannot touch errno first.
-  [[noreturn]] void Fail(int error, std::string_view what_to_do) const;
+  // Throws errno; `what_to_do` is a view, so that passing it cannot touch errno first.
+  [[noreturn]] void Fail(std::string_view what_to_do) const;
 
   std::string device_;
   SystemCalls& calls_;

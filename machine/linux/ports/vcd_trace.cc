@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <stdexcept>
 #include <utility>
 
 #include "machine/linux/ports/parport_lookup.h"
+#include "machine/linux/system/printable.h"
 #include "machine/linux/system/system_error.h"
 #include "machine/local_time.h"
 
@@ -27,8 +27,21 @@ constexpr char kPulseId = 'p';
 constexpr std::int64_t kLeastFinalHold = 100'000;  // us
 // The program clock and the steady scale are read a moment apart, so they
 // disagree by a little; more than this is the clock being set.
-constexpr std::int64_t kLeastStep = 10'000;  // us
-constexpr int kNotedSteps = 16;              // the closing comment stays short
+constexpr std::int64_t kLeastStep = 10'000;         // us
+constexpr int kNotedSteps = 16;                     // the closing comment stays short
+constexpr std::int64_t kCheckInterval = 1'000'000;  // us between looks for a deleted file
+
+// Without O_NONBLOCK, opening a FIFO that no program reads would wait for a
+// reader before the screen, silently; with it the open fails at once.
+OutputFile OpenTraceFile(const std::string& path) {
+  try {
+    return OutputFile(path, "cannot create trace file", "", O_NONBLOCK);
+  } catch (const SystemError& e) {
+    if (e.code().value() != ENXIO) throw;
+    throw SystemError(ENXIO, "cannot open trace FIFO " + path, "start the reader first",
+                      "no program reads it");
+  }
+}
 
 char LineId(int line) { return static_cast<char>('a' + line); }  // D0 'a' ... D7 'h'
 bool IsPulse(std::uint8_t level) { return (level & 1) == 0; }
@@ -101,30 +114,33 @@ std::string SignedSeconds(std::int64_t micros) {
 }  // namespace
 
 VcdTraceOutput::VcdTraceOutput(const std::string& path, const TraceOrigin& origin,
-                               ProgramClock& clock, std::unique_ptr<PortOutput> next)
+                               ProgramClock& clock, std::unique_ptr<PortOutput> next,
+                               TraceNotice notice)
     : path_(path),
+      file_(OpenTraceFile(path)),
+      header_(Header(origin)),
+      notice_(std::move(notice)),
       next_(std::move(next)),
       clock_(clock),
       start_micros_(origin.start_micros),
       steady_to_time_(clock.NowMicros() - origin.start_micros - clock.SteadyMicros()),
       shown_level_(kAssumedLevel) {
-  // Without O_NONBLOCK, opening a FIFO that no program reads would wait for
-  // a reader before the screen, silently; with it the open fails at once.
-  fd_ = UniqueFd(::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NONBLOCK, 0666));
-  if (!fd_ && errno == ENXIO) {
-    throw std::runtime_error("cannot open trace FIFO " + path +
-                             ": no program reads it; start the reader first");
-  }
-  if (!fd_) {
-    const int error = errno;
-    throw SystemError(error, "cannot create trace file " + path);
-  }
   // Writes wait as before: a pipe's reader sets the pace.
-  ::fcntl(fd_.get(), F_SETFL, ::fcntl(fd_.get(), F_GETFL) & ~O_NONBLOCK);
-  Append(Header(origin));
+  SystemCalls& calls = file_.fd().calls();
+  const int fd = file_.fd().get();
+  calls.Fcntl(fd, F_SETFL, calls.Fcntl(fd, F_GETFL, 0) & ~O_NONBLOCK);
+}
+
+void VcdTraceOutput::Begin() {
+  if (file_.begun()) return;
+  next_->Begin();
+  file_.Begin();
+  Append(header_);
+  header_.clear();
 }
 
 VcdTraceOutput::~VcdTraceOutput() {
+  if (!file_.begun()) return;
   // A clock that jumps instead of waiting (--fast) has hardly moved since the
   // last record, and a reader sees a level only from one sample after its
   // change: hence the least hold.
@@ -145,6 +161,7 @@ VcdTraceOutput::~VcdTraceOutput() {
 }
 
 void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) {
+  Begin();
   std::string record;
   const std::int64_t time = std::max(clock_.SteadyMicros() + steady_to_time_, last_time_);
   if (time != last_time_) record += TimeStamp(time);
@@ -163,25 +180,42 @@ void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64
   // A write that changes no line leaves no trace in a value change dump.
   if (value != shown_level_) {
     Append(record);
-    NoteStep(time, micros, micros - start_micros_ - time);
+    NoteStep(time, micros, micros - start_micros_ - time - clock_.GainedMicros());
     last_time_ = time;
     shown_level_ = value;
+    CheckStillThere(time);
   }
   next_->Write(address, value, micros);
 }
 
 void VcdTraceOutput::NoteStep(std::int64_t time, std::int64_t micros, std::int64_t drift) {
-  const std::int64_t step = drift - drift_;
+  // Against the record before: a clock slewed or smeared drifts by far less
+  // between two records than a step moves it.
+  const std::int64_t step = drift - std::exchange(drift_, drift);
   if (step > -kLeastStep && step < kLeastStep) return;
-  drift_ = drift;
   if (++steps_ > kNotedSteps) return;
   if (steps_ > 1) step_notes_ += ';';
   step_notes_ += " #" + std::to_string(time) + " " + LocalTimeText(micros) + " (" +
                  SignedSeconds(step) + " s)";
 }
 
+void VcdTraceOutput::CheckStillThere(std::int64_t time) {
+  // A look now and then: once a second of the trace at most.
+  if (gone_ || time - last_check_ < kCheckInterval) return;
+  last_check_ = time;
+  if (!file_.Unlinked()) return;
+  gone_ = true;
+  const std::string line =
+      "the trace file " + Printable(path_) + " is gone (deleted); the pulses go on";
+  if (notice_) {
+    notice_(line);
+  } else {
+    std::fprintf(stderr, "minutemark: %s\n", line.c_str());
+  }
+}
+
 void VcdTraceOutput::Append(const std::string& text) {
-  if (const int error = WriteAll(fd_.get(), text.data(), text.size()); error != 0) {
+  if (const int error = WriteAll(file_.fd(), text.data(), text.size()); error != 0) {
     throw SystemError(error, "cannot write trace file " + path_);
   }
 }

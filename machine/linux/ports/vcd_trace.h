@@ -12,12 +12,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "machine/linux/ports/port_output.h"
 #include "machine/linux/program_clock.h"
-#include "machine/linux/system/descriptor.h"
+#include "machine/linux/system/output_file.h"
 
 namespace minutemark {
 
@@ -27,14 +28,18 @@ struct TraceOrigin {
   std::string program;            // name and version, for the $version section
 };
 
+// Where a trace says what happens to its file during the run (one line,
+// without the program's name); empty: on stderr.
+using TraceNotice = std::function<void(const std::string& line)>;
+
 class VcdTraceOutput final : public PortOutput {
  public:
-  // Creates or empties the file and writes the header. Throws SystemError
-  // whose text names the path; std::runtime_error for a FIFO that no program
+  // Opens the file, leaving one that is there as it was until Begin. Throws
+  // SystemError whose text names the path, also for a FIFO that no program
   // reads yet, which would otherwise block the open. `clock` is the
   // program's, read for the spacing of the edges; it must outlive the trace.
   VcdTraceOutput(const std::string& path, const TraceOrigin& origin, ProgramClock& clock,
-                 std::unique_ptr<PortOutput> next);
+                 std::unique_ptr<PortOutput> next, TraceNotice notice = {});
   // Stamps the time the trace ends, at least 0.1 s after the last change, so
   // that viewers and decoders see the last level, notes the steps of the
   // clock, if any, and closes the file.
@@ -45,15 +50,21 @@ class VcdTraceOutput final : public PortOutput {
 
   // Each record goes to the file with one write(2) before the real output is
   // set, so the file is a whole trace after every write, however the program
-  // ends.
+  // ends. A trace whose file has been deleted says so once, through the
+  // notice, and goes on.
   void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override;
+  // Empties the file and writes the header (the first Write does it too).
+  void Begin() override;
 
  private:
   void Append(const std::string& text);
   void NoteStep(std::int64_t time, std::int64_t micros, std::int64_t drift);
+  void CheckStillThere(std::int64_t time);
 
   std::string path_;
-  UniqueFd fd_;
+  OutputFile file_;
+  std::string header_;  // until Begin
+  TraceNotice notice_;
   std::unique_ptr<PortOutput> next_;
   ProgramClock& clock_;
   std::int64_t start_micros_;
@@ -62,7 +73,9 @@ class VcdTraceOutput final : public PortOutput {
   std::int64_t last_time_ = 0;   // us since time 0 of the latest record
   std::uint8_t shown_level_;     // the data lines as the trace shows them
   int steps_ = 0;
-  std::string step_notes_;  // the first steps' readings, for the closing comment
+  std::string step_notes_;       // the first steps' readings, for the closing comment
+  std::int64_t last_check_ = 0;  // trace time of the last look for the file
+  bool gone_ = false;            // the file has been deleted, and that was said
 };
 
 }  // namespace minutemark

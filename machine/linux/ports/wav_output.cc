@@ -1,7 +1,5 @@
 #include "machine/linux/ports/wav_output.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -39,27 +37,30 @@ std::vector<unsigned char> Header(int rate, std::uint32_t data_bytes) {
 }  // namespace
 
 WavOutput::WavOutput(const std::string& path, const CarrierFormat& format,
-                     std::int64_t origin_micros, SampleFilter* filter, std::uint32_t max_data_bytes)
+                     std::int64_t origin_micros, SampleFilter* filter, std::uint32_t max_data_bytes,
+                     SystemCalls& calls)
     : path_(path),
+      file_(path, "wav file", "name a file in a folder you can write to", 0, calls),
       signal_(format),
       filter_(filter),
       origin_(origin_micros),
       max_data_bytes_(max_data_bytes) {
   if (filter_) filter_->Anchor(0, origin_);
-  fd_ = UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  int error = fd_ ? 0 : errno;
-  if (error == 0) {
-    const auto header = Header(format.sample_rate, 0);
-    error = WriteAll(fd_.get(), header.data(), header.size(), 0);
-  }
-  if (error != 0) {
-    throw SystemError(error, "wav file " + path, "name a file in a folder you can write to");
+}
+
+void WavOutput::Begin() {
+  if (file_.begun()) return;
+  file_.Begin();
+  const auto header = Header(signal_.format().sample_rate, 0);
+  if (const int error = WriteAll(file_.fd(), header.data(), header.size(), 0)) {
+    failed_ = true;
+    throw SystemError(error, "wav file " + path_, "name a file in a folder you can write to");
   }
 }
 
 WavOutput::~WavOutput() {
   try {
-    if (!failed_) {
+    if (!failed_ && file_.begun()) {
       RenderUntil(last_edge_ + signal_.format().sample_rate);
       WriteSizes();
     }
@@ -74,6 +75,7 @@ std::int64_t WavOutput::SampleOf(std::int64_t micros) const {
 
 void WavOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t micros) {
   if (failed_) throw SystemError(EIO, "wav file " + path_);
+  Begin();
   std::int64_t at = SampleOf(micros);
   if (at < last_edge_) {  // the clock went back (or started before the origin)
     shift_ += last_edge_ - at;
@@ -107,23 +109,29 @@ void WavOutput::Append(const std::vector<std::int16_t>& samples) {
   }
   const std::size_t room = max_data_bytes_ - data_bytes_;
   const std::size_t size = std::min(bytes.size(), room);
-  if (const int error =
-          WriteAll(fd_.get(), bytes.data(), size, static_cast<off_t>(kHeaderBytes + data_bytes_))) {
+  if (const int error = WriteAll(file_.fd(), bytes.data(), size,
+                                 static_cast<off_t>(kHeaderBytes + data_bytes_))) {
     Fail();
     throw SystemError(error, "wav file " + path_);
   }
   data_bytes_ += static_cast<std::uint32_t>(size);
   if (size < bytes.size()) {
     Fail();
-    throw SystemError(EFBIG,
-                      "wav file " + path_ + " is full (a WAV holds about 3 hours at 192 kHz)");
+    const int rate = signal_.format().sample_rate;
+    const std::int64_t minutes = data_bytes_ / 2 / rate / 60;
+    throw SystemError(EFBIG, "wav file " + path_ + " is full", "it is whole up to there",
+                      "a WAV holds 4 GiB, " + std::to_string(minutes / 60) + " h " +
+                          std::to_string(minutes % 60) + " min at " + std::to_string(rate) + " Hz");
   }
 }
 
 void WavOutput::Fail() {
   failed_ = true;
+  // A write that failed part way (a full disk) may have left bytes past those
+  // counted: cut them off, then count the whole chunks written before.
+  file_.fd().calls().Truncate(file_.fd().get(), static_cast<off_t>(kHeaderBytes + data_bytes_));
   try {
-    WriteSizes();  // counts the whole chunks written before the failure
+    WriteSizes();
   } catch (const std::system_error&) {
   }
 }
@@ -131,9 +139,9 @@ void WavOutput::Fail() {
 void WavOutput::WriteSizes() {
   unsigned char sizes[4];
   PutLittleEndian(sizes, 36 + data_bytes_, 4);
-  int error = WriteAll(fd_.get(), sizes, 4, 4);
+  int error = WriteAll(file_.fd(), sizes, 4, 4);
   PutLittleEndian(sizes, data_bytes_, 4);
-  if (error == 0) error = WriteAll(fd_.get(), sizes, 4, 40);
+  if (error == 0) error = WriteAll(file_.fd(), sizes, 4, 40);
   if (error != 0) throw SystemError(error, "wav file " + path_);
 }
 

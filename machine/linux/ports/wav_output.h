@@ -10,22 +10,24 @@
 #include "machine/linux/ports/carrier_signal.h"
 #include "machine/linux/ports/port_output.h"
 #include "machine/linux/ports/sample_filter.h"
-#include "machine/linux/system/descriptor.h"
+#include "machine/linux/system/output_file.h"
 
 namespace minutemark {
 
 // The most sample bytes a WAV can count (its sizes are 32 bits): about
-// 3 hours at 192 kHz.
+// 12 hours at 48 kHz, 3 at 192 kHz.
 constexpr std::uint32_t kWavMaxDataBytes = 0xFFFFFFFFu - 36u - 1u;
 
 class WavOutput final : public PortOutput {
  public:
-  // Creates `path`. Sample 0 is the program clock's reading `origin_micros`.
-  // A failure is thrown as SystemError: the file, the reason, what to do.
-  // `filter`, if any, changes the samples before they are written; it must
-  // outlive the output. `max_data_bytes` is lowered only by tests.
+  // Opens `path`, leaving a file that is there as it was until Begin. Sample
+  // 0 is the program clock's reading `origin_micros`. A failure is thrown as
+  // SystemError: the file, the reason, what to do. `filter`, if any, changes
+  // the samples before they are written; it must outlive the output.
+  // `max_data_bytes` is lowered only by tests.
   WavOutput(const std::string& path, const CarrierFormat& format, std::int64_t origin_micros,
-            SampleFilter* filter = nullptr, std::uint32_t max_data_bytes = kWavMaxDataBytes);
+            SampleFilter* filter = nullptr, std::uint32_t max_data_bytes = kWavMaxDataBytes,
+            SystemCalls& calls = RealSystemCalls());
   // Renders a last second after the last write, then closes the file.
   ~WavOutput() override;
   WavOutput(const WavOutput&) = delete;
@@ -34,8 +36,12 @@ class WavOutput final : public PortOutput {
   // Renders the carrier up to the edge at `micros` (the level of `value`,
   // see CarrierLevelOf). The file
   // is a complete WAV after every call. A clock that went back puts the edge
-  // right after the last one, since the file cannot go back.
+  // right after the last one, since the file cannot go back. When the disk
+  // is full, or the file holds all that a WAV can count, the file is cut back
+  // to the samples its header counts and the error thrown: a WAV stays whole.
   void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override;
+  // Empties the file and writes the header (the first Write does it too).
+  void Begin() override;
 
  private:
   std::int64_t SampleOf(std::int64_t micros) const;
@@ -45,7 +51,7 @@ class WavOutput final : public PortOutput {
   void Fail();  // no more rendering; the header as it stands
 
   std::string path_;
-  UniqueFd fd_;
+  OutputFile file_;
   CarrierSignal signal_;
   SampleFilter* filter_;
   std::int64_t origin_;

@@ -1,7 +1,5 @@
 #include "machine/linux/system/descriptor.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
 namespace minutemark {
@@ -22,11 +20,10 @@ void UniqueFd::reset() noexcept {
   errno = saved;
 }
 
-int WriteAll(int fd, const void* bytes, std::size_t size, off_t at) {
+int WriteAll(int fd, const void* bytes, std::size_t size, off_t at, SystemCalls& calls) {
   const char* next = static_cast<const char*>(bytes);
   while (size > 0) {
-    const ssize_t n =
-        at == kAtFilePosition ? ::write(fd, next, size) : ::pwrite(fd, next, size, at);
+    const ssize_t n = calls.Write(fd, next, size, at);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return EIO;

@@ -25,6 +25,7 @@ class UniqueFd {
   UniqueFd& operator=(const UniqueFd&) = delete;
 
   int get() const { return fd_; }
+  SystemCalls& calls() const { return *calls_; }
   explicit operator bool() const { return fd_ >= 0; }
 
   // Closes it now, if there is one. errno is left as it was, so that an
@@ -32,7 +33,7 @@ class UniqueFd {
   void reset() noexcept;
 
  private:
-  SystemCalls* calls_ = nullptr;
+  SystemCalls* calls_ = &RealSystemCalls();
   int fd_ = -1;
 };
 
@@ -42,6 +43,12 @@ constexpr off_t kAtFilePosition = -1;
 // Writes all `size` bytes to `fd`, at offset `at` (pwrite(2)) or at the file
 // position, again after a signal or a short write. Returns 0, or the errno
 // of the write that failed (EIO for one that wrote nothing).
-int WriteAll(int fd, const void* bytes, std::size_t size, off_t at = kAtFilePosition);
+int WriteAll(int fd, const void* bytes, std::size_t size, off_t at = kAtFilePosition,
+             SystemCalls& calls = RealSystemCalls());
+// The same, through the calls that own `fd`.
+inline int WriteAll(const UniqueFd& fd, const void* bytes, std::size_t size,
+                    off_t at = kAtFilePosition) {
+  return WriteAll(fd.get(), bytes, size, at, fd.calls());
+}
 
 }  // namespace minutemark

@@ -4,8 +4,10 @@
 // code() keeps the errno, for the code that wants to tell failures apart.
 #pragma once
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace minutemark {
@@ -23,5 +25,18 @@ class SystemError : public std::system_error {
  private:
   std::runtime_error line_;  // its copies cannot throw
 };
+
+// The one error path of a failed call: reads errno first, before building
+// the line can change it, and throws `Error(errno, "WHAT DEVICE", advice,
+// extra...)`, a SystemError or one derived from it. The texts are views, so
+// that passing them touches nothing.
+template <class Error = SystemError, class... Extra>
+[[noreturn]] void ThrowSystemError(std::string_view what, std::string_view device,
+                                   std::string_view advice = {}, const Extra&... extra) {
+  const int error = errno;
+  std::string what_failed(what);
+  if (!device.empty()) what_failed.append(" ").append(device);
+  throw Error(error, what_failed, std::string(advice), extra...);
+}
 
 }  // namespace minutemark
