@@ -91,10 +91,9 @@ std::string SymbolsOf(Code code, const MinuteShape& minute) {
   return symbols;
 }
 
-// An edge a tick of the program's clock late, or a step of its
-// single-precision counter early, is sent as it should be.
-constexpr std::int64_t kEdgeSlack = 12'000;  // us
-constexpr int kGrainMs = 10;
+// Every edge is scheduled at its instant, and a fast run keeps it exactly.
+constexpr std::int64_t kEdgeSlack = 0;  // us
+constexpr int kGrainMs = 1;
 
 struct CodeRun {
   const char* what;
@@ -169,6 +168,54 @@ const CodeRun kRuns[] = {
      0,
      {},
      "M10000101M 001000001M 000101000M 001000010M CCCCCCCCCM 000000000M"},
+    // The marks stay whole where the local day, the zone or the evening
+    // turns: WWVB's second 0 at Denver's midnight and at both changes of
+    // its summer time, JJY's call sign after 18:12 as before it.
+    {"WWVB across Denver's midnight",
+     Code::kWwvb,
+     "--code wwvb",
+     "America/Denver",
+     "2026-03-08 06:59",
+     2,
+     0,
+     {},
+     ""},
+    {"WWVB into summer time",
+     Code::kWwvb,
+     "--code wwvb",
+     "America/Denver",
+     "2026-03-08 08:59",
+     2,
+     0,
+     {},
+     ""},
+    {"WWVB out of summer time",
+     Code::kWwvb,
+     "--code wwvb",
+     "America/Denver",
+     "2026-11-01 07:59",
+     2,
+     0,
+     {},
+     ""},
+    {"JJY call sign at 17:15 JST",
+     Code::kJjy,
+     "--code jjy",
+     "Asia/Tokyo",
+     "2026-08-15 08:15",
+     1,
+     0,
+     {},
+     ""},
+    {"JJY call sign at 18:15 JST",
+     Code::kJjy,
+     "--code jjy",
+     "Asia/Tokyo",
+     "2026-08-15 09:15",
+     1,
+     0,
+     {},
+     ""},
     {"JJY leap minute 08:59 JST", Code::kJjy, "--code jjy", "Asia/Tokyo", "2016-12-31 23:59", 2, 0,
      LeapSecondAt{2016, 12, 1},
      "M10101001M 000001000M 000000000M 000100100M 000010111M 0001100000 M"},

@@ -75,10 +75,6 @@ std::vector<Span> SpansOf(const std::string& text) {
   return spans;
 }
 
-// The minute cycle ends a reduction on the first tick of its clock (a
-// hundredth) at or after the shape says, and the trace reader counts whole ms.
-constexpr int kTickMs = 10;
-
 TEST(ImpairedRun, EachFaultChangesItsSecondsOfItsMinuteAndNothingElse) {
   TempDir dir;
   const RunResult clean = RunMinutemark(dir, "");
@@ -131,13 +127,12 @@ TEST(ImpairedRun, EachFaultChangesItsSecondsOfItsMinuteAndNothingElse) {
   }
 }
 
-// Stretch and jitter move each edge by about what they ask, on the ticks of
-// the minute cycle's clock.
+// Stretch and jitter move each edge by what they ask, to the millisecond.
 TEST(ImpairedRun, StretchAndJitterMoveEdgesByWhatTheyAsk) {
   TempDir dir;
   const std::vector<std::string> before = SecondsOfTrace(RunMinutemark(dir, "").file);
   const std::vector<std::string> stretched =
-      SecondsOfTrace(RunMinutemark(dir, "--impair stretch:50@2").file);
+      SecondsOfTrace(RunMinutemark(dir, "--impair stretch:5@2").file);
   const std::vector<std::string> jittered =
       SecondsOfTrace(RunMinutemark(dir, "--impair jitter:40@2 --seed 3").file);
   int worst = 0;
@@ -147,14 +142,14 @@ TEST(ImpairedRun, StretchAndJitterMoveEdgesByWhatTheyAsk) {
     ASSERT_EQ(clean.size(), 1u);
     ASSERT_EQ(longer.size(), 1u) << stretched[s];
     EXPECT_EQ(longer[0].start, 0);
-    EXPECT_NEAR(longer[0].end - clean[0].end, 50, kTickMs) << s;
+    EXPECT_EQ(longer[0].end - clean[0].end, 5) << s;
     // A start moved early shows as a reduction at the end of the second before.
     const std::vector<Span> moved = SpansOf(jittered[s]);
     ASSERT_FALSE(moved.empty()) << s;
     const int end = moved.front().start == 0 ? moved.front().end : -1;
     if (end >= 0) worst = std::max(worst, std::abs(end - clean[0].end));
   }
-  EXPECT_LE(worst, 40 + kTickMs);
+  EXPECT_LE(worst, 40);
   EXPECT_GE(worst, 20);  // jitter that moves nothing would pass the rest
 }
 

@@ -363,14 +363,15 @@ TEST_F(HeadlessRunTest, StandardFramesNameSummerTimeByTheOffsetsOfTheZone) {
   }
 }
 
-// A fast clock that stops at every tick, as a real clock's waits do.
+// A fast clock whose waits end at the next hundredth at the latest, as waits
+// cut short by keys or signals do.
 class EveryTickClock final : public ProgramClock {
  public:
   explicit EveryTickClock(std::int64_t start) : now_(start) {}
   std::int64_t NowMicros() override { return now_; }
   std::int64_t SteadyMicros() override { return now_; }
   bool WaitUntil(std::int64_t deadline, int) override {
-    now_ = std::max(now_, deadline);
+    now_ = std::max(now_, std::min(deadline, (now_ / 10'000 + 1) * 10'000));
     ++waits;
     return false;
   }
@@ -380,11 +381,11 @@ class EveryTickClock final : public ProgramClock {
   std::int64_t now_;
 };
 
-// --fast skips the ticks at which nothing the program read can change: the
-// same edges at the same moments, the same frames and the same end as a
-// clock stopping at every hundredth, across a change of summer time, a leap
+// The edges are scheduled, not found by polling: waits that end early give
+// the same edges at the same moments, the same frames and the same end as
+// waits that end at their deadline, across a change of summer time, a leap
 // second and the end of the year 9999.
-TEST_F(HeadlessRunTest, FastClockSkipsOnlyTicksAtWhichNothingChanges) {
+TEST_F(HeadlessRunTest, WaitsEndedEarlyChangeNoEdge) {
   testing::ScopedZone zone("Europe/Berlin");
   struct Case {
     const char* what;

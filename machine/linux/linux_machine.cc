@@ -19,10 +19,9 @@ namespace {
 
 constexpr std::int64_t kMicrosPerSecond = 1'000'000;
 constexpr std::int64_t kMicrosPerHundredth = 10'000;
-
-std::int64_t NextHundredth(std::int64_t micros) {
-  return (FloorDiv(micros, kMicrosPerHundredth) + 1) * kMicrosPerHundredth;
-}
+// The longest wait: a clock set back meanwhile leaves the readings' moments
+// far ahead, and keys and signals are taken when they come anyway.
+constexpr std::int64_t kLongestWait = kMicrosPerSecond;
 
 // The clock texts name the rounded second, which turns at each half second.
 std::int64_t NextHalfSecond(std::int64_t micros) {
@@ -88,16 +87,10 @@ DateString LinuxMachine::DateText() {
 
 TimeString LinuxMachine::TimeText() { return local_.TimeText(RoundedNow()); }
 
-float LinuxMachine::SecondsCounter() {
+MonotonicMicros LinuxMachine::NextSecondTurn() {
   const std::int64_t now = clock_.NowMicros();
-  ReadingHoldsUntil(NextHundredth(now));
-  const CivilMoment moment = timeline_.Civil(now);
-  const float counter = local_.SecondsCounter(moment);
-  // The second half of the leap second already belongs to the next second
-  // of the texts, which counts on from the second before: back by one, so
-  // that a pulse begun at the half (WWVB's marker, MSF's mark) is timed on.
-  const bool texts_past_leap = moment.leap_second && !RoundedAt(now).leap_second;
-  return texts_past_leap ? counter - 1 : counter;
+  const std::int64_t turn = std::min(NextHalfSecond(now), clock_.MayJumpAfter(now));
+  return clock_.SteadyMicros() + (turn - now);
 }
 
 LocalZone LinuxMachine::ZoneAt(std::int16_t minutes_ahead) {
@@ -115,7 +108,7 @@ LeapSecondAhead LinuxMachine::NextLeapSecond() {
   return timeline_.NextAfter(FloorDiv(RoundedNow().posix_micros, 60 * kMicrosPerSecond) * 60);
 }
 
-KeyText LinuxMachine::KeyPoll() {
+KeyText LinuxMachine::KeyPoll(MonotonicMicros wake_by) {
   if (EndRequested()) EndProgram();
   // The Escape delay runs on the steady scale: an Escape read just before the
   // clock is set back must not wait for the clock to make up the step.
@@ -125,14 +118,18 @@ KeyText LinuxMachine::KeyPoll() {
   // texts, so that terminal output never delays an edge.
   DrawIfChanged();
   const std::int64_t now = clock_.NowMicros();
-  const bool skip = clock_.Jumps() && readings_hold_until_ != INT64_MAX;
-  std::int64_t deadline = skip ? readings_hold_until_ : NextHundredth(now);
+  const std::int64_t steady = clock_.SteadyMicros();
+  if (MinutesOver(now)) EndProgram();
+  std::int64_t deadline =
+      std::min({readings_hold_until_, clock_.MayJumpAfter(now), now + kLongestWait});
   readings_hold_until_ = INT64_MAX;
+  if (wake_by != kNoDeadline) deadline = std::min(deadline, now + (wake_by - steady));
   if (keys.decide_at() != std::numeric_limits<std::int64_t>::max()) {
-    deadline = std::min(deadline, now + (keys.decide_at() - clock_.SteadyMicros()));
+    deadline = std::min(deadline, now + (keys.decide_at() - steady));
   }
   if (clock_.WaitUntil(deadline, keys.fd())) keys.ReadWaiting(clock_.SteadyMicros());
   if (EndRequested()) EndProgram();
+  if (MinutesOver(clock_.NowMicros())) EndProgram();
   if (auto key = keys.Take(clock_.SteadyMicros())) return *key;
   return KeyText();
 }
@@ -151,6 +148,12 @@ bool LinuxMachine::MinutesSent(std::int64_t now, std::uint8_t byte) {
   if (!written_) first_second_ = second;
   written_ = true;
   return byte == kIdleLevel && second - first_second_ >= 60LL * settings_.minutes;
+}
+
+bool LinuxMachine::MinutesOver(std::int64_t now) const {
+  if (settings_.minutes == 0 || !written_) return false;
+  const std::int64_t second = FloorDiv(RoundedAt(now).posix_micros, kMicrosPerSecond);
+  return second - first_second_ > 60LL * settings_.minutes;
 }
 
 void LinuxMachine::EndProgram() {

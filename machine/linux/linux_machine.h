@@ -56,16 +56,18 @@ class LinuxMachine final : public ScreenModelServices {
   CommandText CommandWord() override;
   DateString DateText() override;
   TimeString TimeText() override;
-  float SecondsCounter() override;
+  // The program clock's steady scale.
+  MonotonicMicros MonotonicNow() override { return clock_.SteadyMicros(); }
+  MonotonicMicros NextSecondTurn() override;
   LocalZone ZoneAt(std::int16_t minutes_ahead) override;
   LeapSecondAhead NextLeapSecond() override;
   // --dut1, and a second more for each leap second the run has passed.
   std::int8_t Dut1Tenths() override;
-  // Draws the screen if it changed, then waits for a key until the clock's
-  // next hundredth: nothing the core looks at changes sooner. On a clock
-  // that jumps, until the first moment at which a reading taken since the
-  // last wait can change: the same readings in fewer turns.
-  KeyText KeyPoll() override;
+  // Draws the screen if it changed, then waits for a key until `wake_by`
+  // or the first moment at which a reading taken since the last wait can
+  // change, whichever is sooner, and at most a second: an edge's instant
+  // is slept to (an absolute deadline, on a clock that jumps a jump).
+  KeyText KeyPoll(MonotonicMicros wake_by) override;
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
   [[noreturn]] void EndProgram() override;
 
@@ -75,8 +77,11 @@ class LinuxMachine final : public ScreenModelServices {
   CivilMoment RoundedAt(std::int64_t now) const;
   // That of the clock now, a reading that holds until the next half second.
   CivilMoment RoundedNow();
-  // True once the minutes of the settings are sent and `byte` is the idle level.
+  // True once the minutes of the settings are sent and `byte` is the idle
+  // level, or, whatever the port holds, once the second 00 that follows them
+  // is over: a carrier held reduced (an outage) does not make the run longer.
   bool MinutesSent(std::int64_t now, std::uint8_t byte);
+  bool MinutesOver(std::int64_t now) const;
   // Notes that a reading just taken stays the same until `micros`.
   void ReadingHoldsUntil(std::int64_t micros) {
     readings_hold_until_ = std::min(readings_hold_until_, micros);

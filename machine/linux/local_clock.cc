@@ -92,8 +92,6 @@ void LocalClock::MakeTexts(const CivilMoment& second) {
   texts_second_ = second;
 }
 
-float LocalClock::SecondsCounter(const CivilMoment& moment) { return SecondsCounterOf(At(moment)); }
-
 LocalZone LocalClock::ZoneOfMinute(std::int64_t micros, int minutes_ahead) {
   // Zones change on whole minutes of universal time, so the minute can be
   // counted on the epoch's scale.

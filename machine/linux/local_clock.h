@@ -39,8 +39,6 @@ class LocalClock {
   // the time: never 24:00:00).
   DateString DateText(const CivilMoment& second);
   TimeString TimeText(const CivilMoment& second);
-  // Seconds since local midnight, unrounded, in hundredths.
-  float SecondsCounter(const CivilMoment& moment);
 
   // The zone in force at the start of the minute `minutes_ahead` after the
   // one that the rounded moment falls in. Its summer time is a stretch of a

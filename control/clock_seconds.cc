@@ -1,0 +1,53 @@
+#include "control/clock_seconds.h"
+
+#include <algorithm>
+
+#include "encoder/frame_encoder.h"
+
+namespace minutemark {
+namespace {
+
+// A turn seen later than this after the machine foretold it is taken as the
+// moment it was seen: the machine stalled, and edges scheduled from the
+// foretold turn would all be due at once.
+constexpr MonotonicMicros kLatestWake = 50'000;
+
+}  // namespace
+
+CivilMinute UniversalMinuteRead(MachineServices& machine) {
+  const TimeString time = machine.TimeText();
+  const DateString date = machine.DateText();
+  return AddMinutes(ParseClockTexts(time, date), -machine.ZoneAt(0).utc_offset_minutes);
+}
+
+bool ClockSeconds::ReadsExpectedMinute(bool with_date) {
+  if (with_date) return UniversalMinuteRead(machine_) == expected_;
+  const CivilMinute local = ParseClockTexts(machine_.TimeText(), "01-01-2000");
+  const int of_day =
+      (local.hour * 60 + local.minute - machine_.ZoneAt(0).utc_offset_minutes + 2 * 1440) % 1440;
+  return of_day == expected_.hour * 60 + expected_.minute;
+}
+
+SecondDigits ClockSeconds::WaitWhileSecondReads(TextView seconds) {
+  MonotonicMicros turn = kNoDeadline;  // foretold while the texts still read `seconds`
+  for (;;) {
+    const TimeString time = machine_.TimeText();
+    if (time.view().Last(2) != seconds) {
+      const MonotonicMicros now = machine_.MonotonicNow();
+      started_ = now >= turn && now - turn <= kLatestWake ? turn : now;
+      return SecondDigits(time.view().Last(2));
+    }
+    turn = machine_.NextSecondTurn();
+    escape_poll_.Poll(turn);
+  }
+}
+
+bool ClockSeconds::WaitUntil(MonotonicMicros deadline, TextView seconds) {
+  for (;;) {
+    if (machine_.TimeText().view().Last(2) != seconds) return false;
+    if (machine_.MonotonicNow() >= deadline) return true;
+    escape_poll_.Poll(std::min(deadline, machine_.NextSecondTurn()));
+  }
+}
+
+}  // namespace minutemark
