@@ -21,8 +21,18 @@ CivilMinute UniversalMinuteRead(MachineServices& machine) {
 }
 
 bool ClockSeconds::ReadsExpectedMinute(bool with_date) {
-  if (with_date) return UniversalMinuteRead(machine_) == expected_;
-  const CivilMinute local = ParseClockTexts(machine_.TimeText(), "01-01-2000");
+  const TimeString time = machine_.TimeText();
+  if (with_date) {
+    const DateString date = machine_.DateText();
+    if (matched_ && time.view().First(5) == matched_time_.view() && date == matched_date_) {
+      return true;
+    }
+    matched_ = UniversalMinuteRead(machine_) == expected_;
+    matched_time_ = FixedText<5>(time.view().First(5));
+    matched_date_ = date;
+    return matched_;
+  }
+  const CivilMinute local = ParseClockTexts(time, "01-01-2000");
   const int of_day =
       (local.hour * 60 + local.minute - machine_.ZoneAt(0).utc_offset_minutes + 2 * 1440) % 1440;
   return of_day == expected_.hour * 60 + expected_.minute;

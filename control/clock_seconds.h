@@ -45,7 +45,10 @@ class ClockSeconds {
   MonotonicMicros Into(int ms) const { return started_ + ms * MonotonicMicros{1000}; }
 
   // The minute the texts should name while the current second lasts.
-  void Expect(const CivilMinute& minute) { expected_ = minute; }
+  void Expect(const CivilMinute& minute) {
+    expected_ = minute;
+    matched_ = false;
+  }
   const CivilMinute& expected() const { return expected_; }
   // True when the texts name the expected minute. `with_date` false: its
   // time of day only, for the turn to a minute's first second, whose mark
@@ -57,6 +60,11 @@ class ClockSeconds {
   EscapePoll& escape_poll_;
   MonotonicMicros started_ = 0;
   CivilMinute expected_;
+  // The texts' minute and date last found to name the expected minute: the
+  // zone changes on whole minutes, so the same texts name it again.
+  bool matched_ = false;
+  FixedText<5> matched_time_;  // HH:MM
+  DateString matched_date_;
 };
 
 }  // namespace minutemark

@@ -32,35 +32,40 @@ void Transmitter::RunMinuteCycle(bool leap_second_first) {
   }
 }
 
-bool Transmitter::SendSecond(const SecondShape& shape, int next) {
+bool Transmitter::SendSecond(const SecondShape shape, int next) {
   const bool begins_reduced = shape.count > 0 && shape.reduced[0].start_ms == 0;
   if (reduced_ && !begins_reduced) machine_.PortWrite(output_port_, kIdleLevel);
   reduced_ = false;
   if (shape.symbol != ' ') MoveMarker();
+  // The last second builds the next minute (unless it is a leap second sent
+  // first, after the start-up built it): at its start, or right after the
+  // edge it begins with, while the clock surely reads it, however short a
+  // leap second left out by the system clock makes it.
+  bool builds = next == 0 && second_ + 1 == encoder_.minute().length;
   const std::uint8_t level = shape.carrier_off ? kCarrierOffLevel : kPulseLevel;
+  const SecondDigits digits = DigitsOfSecond(second_);
   for (int k = 0; k < shape.count; ++k) {
-    if (!SendReduction(shape.reduced[k], level)) break;  // the next second has begun
+    const ReducedInterval& interval = shape.reduced[k];
+    if (builds && interval.start_ms > 0) builds = !Build();
+    if (interval.start_ms > 0 && !seconds_.WaitUntil(seconds_.Into(interval.start_ms), digits)) {
+      break;  // the next second has begun
+    }
+    machine_.PortWrite(output_port_, level);
+    reduced_ = true;  // until the next second begins, or the interval ends
+    if (builds) builds = !Build();
+    if (interval.end_ms >= 1000) continue;
+    if (!seconds_.WaitUntil(seconds_.Into(interval.end_ms), digits)) break;
+    machine_.PortWrite(output_port_, kIdleLevel);
+    reduced_ = false;
   }
-  // The last second builds the next minute, unless it is a leap second sent
-  // first, after the start-up built it.
-  const bool builds = next == 0 && second_ + 1 == encoder_.minute().length;
-  if (builds) encoder_.EncodeNextMinute();
+  if (builds) Build();
   WriteStatusLine(shape.symbol);
-  if (builds) escape_poll_.Poll(machine_.MonotonicNow());
   return ClockMovesOnTo(next);
 }
 
-bool Transmitter::SendReduction(const ReducedInterval& interval, std::uint8_t level) {
-  const SecondDigits second = DigitsOfSecond(second_);
-  if (interval.start_ms > 0 && !seconds_.WaitUntil(seconds_.Into(interval.start_ms), second)) {
-    return false;
-  }
-  machine_.PortWrite(output_port_, level);
-  reduced_ = true;  // until the next second begins, or the interval ends
-  if (interval.end_ms >= 1000) return true;
-  if (!seconds_.WaitUntil(seconds_.Into(interval.end_ms), second)) return false;
-  machine_.PortWrite(output_port_, kIdleLevel);
-  reduced_ = false;
+bool Transmitter::Build() {
+  encoder_.EncodeNextMinute();
+  escape_poll_.Poll(machine_.MonotonicNow());  // the frame drawn (logged) at once
   return true;
 }
 

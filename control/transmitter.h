@@ -39,10 +39,10 @@ class Transmitter {
  private:
   // The second `second_` with the shape given, then the wait for `next`;
   // false when the clock has left the second or the minute being sent.
-  bool SendSecond(const SecondShape& shape, int next);
-  // `level`: kPulseLevel, or kCarrierOffLevel where the shape keys the
-  // carrier off. False when the second ended before the interval did.
-  bool SendReduction(const ReducedInterval& interval, std::uint8_t level);
+  // `shape` is a copy: the last second builds the next minute while it is sent.
+  bool SendSecond(SecondShape shape, int next);
+  // EncodeNextMinute, in the last second of a minute; true.
+  bool Build();
   // Waits while the clock reads second `second_`; true if it then reads
   // `next` of the minute expected.
   bool ClockMovesOnTo(int next);

@@ -40,9 +40,7 @@ TimeString TimeTextOf(const LocalDateTime& t) {
   return text;
 }
 
-std::int64_t RoundedSecond(std::int64_t micros) {
-  return FloorDiv(FloorDiv(micros, 10'000) + 50, 100);
-}
+std::int64_t RoundedSecond(std::int64_t micros) { return FloorDiv(micros + 500'000, 1'000'000); }
 
 std::int64_t MicrosOf(const LocalDateTime& t) {
   const std::int64_t seconds =

@@ -49,7 +49,14 @@ void TextScreen::End(Ending ending) {
 }
 
 void TextScreen::WriteText(TextView text, Ending ending) {
-  for (char c : text) Put(c);
+  if (echo_ == nullptr && column_ + static_cast<int>(text.size()) <= kColumns + 1) {
+    // Within the row and with no one to tell: the cells at once (the
+    // status line is written every second, and in --fast a year of them).
+    if (!text.empty()) ++revision_;
+    for (char c : text) cells_[row_ - 1][column_++ - 1] = c;
+  } else {
+    for (char c : text) Put(c);
+  }
   End(ending);
   EchoCursor();
 }

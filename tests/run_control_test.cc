@@ -321,6 +321,63 @@ TEST_F(HeadlessRunTest, ALeapSecondGivesItsMinute61SecondsOnEveryKindOfClock) {
   }
 }
 
+// A system clock that leaves the leap second out (smeared, or a client that
+// does not hand it to the kernel): for every code, second 60 lasts 0.75 s
+// and second 00 0.25 s, each beginning with its own shape, and from second
+// 01 on the edges and the minutes are those of a clock that counts the leap
+// second itself.
+TEST_F(HeadlessRunTest, ASmearedLeapSecondKeepsEveryCodesMarksOnTheirSeconds) {
+  constexpr std::int64_t kMidnight = 1483228800 * kSecond;  // 2017-01-01 00:00 UTC
+  constexpr std::int64_t kFrom = kMidnight - 62 * kSecond;
+  for (TimeCode code : {TimeCode::kDcf77, TimeCode::kMsf, TimeCode::kWwvb, TimeCode::kJjy}) {
+    SCOPED_TRACE(TraitsOf(code).name);
+    struct Run {
+      std::vector<std::pair<std::int64_t, std::uint8_t>> writes;
+      std::string log;
+    };
+    const auto run = [&](ProgramClock& clock) {
+      std::FILE* log = tmpfile();
+      LogConsole console(log, stderr, clock, {},
+                         code == TimeCode::kDcf77 ? "" : TraitsOf(code).label.data());
+      RecordingPort port;
+      RunSettings settings;
+      settings.minutes = 2;
+      settings.code = code;
+      settings.leap_seconds = {kMidnight / kSecond};
+      LinuxMachine machine(clock, console, port, "", settings);
+      EXPECT_EQ(machine.Run(), 0);
+      Run result{port.writes, ""};
+      std::rewind(log);
+      for (int ch; (ch = std::fgetc(log)) != EOF;) result.log += static_cast<char>(ch);
+      std::fclose(log);
+      return result;
+    };
+    FastClock own(kFrom);
+    LeapingSystemClock system(kFrom, kMidnight, false);
+    LeapStepClock smeared(system, {kMidnight / kSecond});
+    const Run counted = run(own);
+    const Run left_out = run(smeared);
+    EXPECT_EQ(left_out.log, counted.log);
+    // On the program's clock, which counts the leap second: it reads second
+    // 60 from the midnight - 0.5 s (as the counting clock does, up to the
+    // jump), jumps from its 0.25 s to 1.25 s, where second 00 begins with
+    // an edge in every code, then turns to second 01 at 1.5 s.
+    const auto part = [](const Run& r, std::int64_t from, std::int64_t to) {
+      std::vector<std::pair<std::int64_t, std::uint8_t>> writes;
+      for (const auto& w : r.writes) {
+        if (w.first >= from && w.first < to) writes.push_back(w);
+      }
+      return writes;
+    };
+    const std::int64_t jump = kMidnight + 250'000;
+    const std::int64_t second_01 = kMidnight + 1'500'000;
+    EXPECT_EQ(part(left_out, 0, jump), part(counted, 0, jump));
+    EXPECT_EQ(part(left_out, second_01, INT64_MAX), part(counted, second_01, INT64_MAX));
+    ASSERT_FALSE(part(left_out, jump, second_01).empty());
+    EXPECT_EQ(part(left_out, jump, second_01).front().first, jump + kSecond);
+  }
+}
+
 // Summer and standard time by the zone's offsets: in Ireland tzdata calls
 // winter (GMT) the daylight-saving time, with a negative offset, yet the
 // frames must name summer time in July and standard time in January.

@@ -63,11 +63,19 @@ CivilMoment LinuxMachine::RoundedAt(std::int64_t now) const {
 
 CivilMoment LinuxMachine::RoundedNow() {
   const std::int64_t now = clock_.NowMicros();
+  // Read many times between two turns: the same rounded second names the
+  // same civil second.
+  if (now < rounded_from_ || now >= rounded_holds_until_) {
+    const std::int64_t second = RoundedSecond(now) * kMicrosPerSecond;
+    rounded_from_ = second - kMicrosPerSecond / 2;
+    rounded_holds_until_ = second + kMicrosPerSecond / 2;
+    rounded_ = timeline_.Civil(second);
+  }
   // A leap second begins on a whole second of the clock and the year bounds
   // lie on half seconds, so what follows from the rounded second holds as
   // long as it does.
-  ReadingHoldsUntil(NextHalfSecond(now));
-  return RoundedAt(now);
+  ReadingHoldsUntil(rounded_holds_until_);
+  return rounded_;
 }
 
 // The date text has four-digit years: after 9999-12-31 it would show the
@@ -141,17 +149,22 @@ void LinuxMachine::PortWrite(std::uint16_t address, std::uint8_t byte) {
 }
 
 bool LinuxMachine::MinutesSent(std::int64_t now, std::uint8_t byte) {
+  if (written_ && now < minutes_end_not_before_) return false;
   // The first write begins the first minute, at its second 00. Counted on
   // the civil scale, every minute is 60 seconds long, whatever the zone does
   // meanwhile; a leap second shares its count with the one before it.
   const std::int64_t second = FloorDiv(RoundedAt(now).posix_micros, kMicrosPerSecond);
-  if (!written_) first_second_ = second;
+  if (!written_) {
+    first_second_ = second;
+    // Leap seconds only make the civil minutes longer on the clock.
+    minutes_end_not_before_ = now + 60 * kMicrosPerSecond * settings_.minutes;
+  }
   written_ = true;
   return byte == kIdleLevel && second - first_second_ >= 60LL * settings_.minutes;
 }
 
 bool LinuxMachine::MinutesOver(std::int64_t now) const {
-  if (settings_.minutes == 0 || !written_) return false;
+  if (settings_.minutes == 0 || !written_ || now < minutes_end_not_before_) return false;
   const std::int64_t second = FloorDiv(RoundedAt(now).posix_micros, kMicrosPerSecond);
   return second - first_second_ > 60LL * settings_.minutes;
 }

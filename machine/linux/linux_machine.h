@@ -95,6 +95,11 @@ class LinuxMachine final : public ScreenModelServices {
   RunSettings settings_;
   LeapTimeline timeline_;
   std::int64_t first_second_ = 0;  // the clock's rounded second at the first write
+  std::int64_t minutes_end_not_before_ = INT64_MAX;  // no end of the minutes sooner
+  // The last RoundedNow: the civil second, and the readings [from, until) that round to it.
+  CivilMoment rounded_;
+  std::int64_t rounded_from_ = 0;
+  std::int64_t rounded_holds_until_ = 0;
   bool written_ = false;
   std::int64_t readings_hold_until_ = INT64_MAX;  // since the last wait
   std::uint32_t drawn_revision_ = 0;              // the screen's revision the console last showed

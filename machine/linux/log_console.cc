@@ -19,6 +19,14 @@ std::string UpToBlank(const TextScreen& screen, int row, std::size_t width) {
 }  // namespace
 
 void LogConsole::Draw(const TextScreen& screen) {
+  // Drawn after every change of the screen, mostly of its status line: the
+  // rows of the frame are compared first, cheaply.
+  if (std::memcmp(screen.row(2).data(), frame_rows_.data(), 80) == 0 &&
+      std::memcmp(screen.row(3).data(), frame_rows_.data() + 80, 80) == 0) {
+    return;
+  }
+  std::memcpy(frame_rows_.data(), screen.row(2).data(), 80);
+  std::memcpy(frame_rows_.data() + 80, screen.row(3).data(), 80);
   if (!code_label_.empty()) {
     DrawCodeMinute(screen);
     return;

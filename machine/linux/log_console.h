@@ -4,6 +4,7 @@
 // (row 2) and its symbols (row 3).
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -47,8 +48,9 @@ class LogConsole final : public Console {
   StatusNote note_;
   std::string code_label_;
   KeyReader keys_;
-  std::string logged_;             // the digits or symbols of the last frame logged
-  bool failure_reported_ = false;  // a write to `out` has failed and been told
+  std::array<char, 160> frame_rows_{};  // rows 2 and 3 at the last draw
+  std::string logged_;                  // the digits or symbols of the last frame logged
+  bool failure_reported_ = false;       // a write to `out` has failed and been told
 };
 
 }  // namespace minutemark
