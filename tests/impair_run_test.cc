@@ -3,6 +3,7 @@
 // nothing else; the same seed gives the same files; noise has its ratio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -204,6 +205,45 @@ TEST(ImpairedRun, NoiseInAWavHasItsSignalToNoiseRatio) {
   testing::SnrMeter meter(wav.rate, 77500);
   meter.Feed(testing::WavSamples(run.file, 0, wav.data_bytes / 2));
   EXPECT_NEAR(meter.SnrDb(), 20, 1);
+}
+
+// Faults change the signal, never the time it is sent on: with every edge
+// moved by jitter, a run of N minutes still sends and logs each of them, and
+// N + 1 lines (the mark that closes the last). A carrier held reduced
+// through the last minute's mark still ends the run then, and no reduction
+// is cut to nothing.
+TEST(ImpairedRun, FaultsNeverChangeTheMinutesSentNorTheirCount) {
+  TempDir dir;
+  const auto lines = [](const std::string& log) {
+    return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+  };
+  for (const char* code : {"dcf77", "msf", "wwvb", "jjy"}) {
+    const RunResult jittered =
+        RunMinutemark(dir, std::string("--code ") + code +
+                               " --start '2026-10-01 00:00:00' --minutes 200 --impair jitter:1");
+    ASSERT_EQ(jittered.status, 0) << code << ": " << jittered.log;
+    EXPECT_EQ(lines(jittered.log), 201) << code;
+  }
+
+  struct Case {
+    const char* faults;
+    std::int64_t end_us;  // the trace ends by then: the end of second 00 after the minutes
+  };
+  // Two minutes from 23:57:58: second 00 of the third begins at 121.5 s.
+  const Case cases[] = {
+      {"--impair outage:60", 122'500'000},      {"--impair outage:60@3", 122'500'000},
+      {"--impair outage:120:off", 122'500'000}, {"--impair jitter:500", 122'500'000},
+      {"--impair stretch:-999", 122'500'000},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = RunMinutemark(dir, std::string("--minutes 2 ") + c.faults);
+    ASSERT_EQ(run.status, 0) << c.faults << ": " << run.log;
+    EXPECT_EQ(lines(run.log), 3) << c.faults << ": " << run.log;
+    const TraceRead trace = ReadTrace(run.file);
+    EXPECT_EQ(trace.problem, "") << c.faults;
+    EXPECT_LE(trace.end_us, c.end_us) << c.faults;
+    for (const auto& span : trace.reduced) EXPECT_GT(span.end_us, span.start_us) << c.faults;
+  }
 }
 
 }  // namespace
