@@ -15,27 +15,25 @@ constexpr MonotonicMicros kLatestWake = 50'000;
 }  // namespace
 
 CivilMinute UniversalMinuteRead(MachineServices& machine) {
-  const TimeString time = machine.TimeText();
-  const DateString date = machine.DateText();
+  return UniversalMinuteOf(machine.TimeText(), machine.DateText(), machine);
+}
+
+CivilMinute UniversalMinuteOf(TextView time, TextView date, MachineServices& machine) {
   return AddMinutes(ParseClockTexts(time, date), -machine.ZoneAt(0).utc_offset_minutes);
 }
 
 bool ClockSeconds::ReadsExpectedMinute(bool with_date) {
   const TimeString time = machine_.TimeText();
-  if (with_date) {
-    const DateString date = machine_.DateText();
-    if (matched_ && time.view().First(5) == matched_time_.view() && date == matched_date_) {
-      return true;
-    }
-    matched_ = UniversalMinuteRead(machine_) == expected_;
-    matched_time_ = FixedText<5>(time.view().First(5));
-    matched_date_ = date;
-    return matched_;
+  const DateString date = with_date ? machine_.DateText() : DateString("01-01-2000");
+  if (matched_ && time.view().First(5) == matched_time_.view() && date == matched_date_) {
+    return true;
   }
-  const CivilMinute local = ParseClockTexts(time, "01-01-2000");
-  const int of_day =
-      (local.hour * 60 + local.minute - machine_.ZoneAt(0).utc_offset_minutes + 2 * 1440) % 1440;
-  return of_day == expected_.hour * 60 + expected_.minute;
+  const CivilMinute read = UniversalMinuteOf(time, date, machine_);
+  matched_ = with_date ? read == expected_
+                       : read.hour == expected_.hour && read.minute == expected_.minute;
+  matched_time_ = FixedText<5>(time.view().First(5));
+  matched_date_ = date;
+  return matched_;
 }
 
 SecondDigits ClockSeconds::WaitWhileSecondReads(TextView seconds) {

@@ -24,6 +24,8 @@ constexpr SecondDigits DigitsOfSecond(int second) {
 // zone's offset): it goes on by one across a change of summer time, and a
 // machine without zones reads its local minute.
 CivilMinute UniversalMinuteRead(MachineServices& machine);
+// The same of texts read already.
+CivilMinute UniversalMinuteOf(TextView time, TextView date, MachineServices& machine);
 
 class ClockSeconds {
  public:
@@ -60,8 +62,9 @@ class ClockSeconds {
   EscapePoll& escape_poll_;
   MonotonicMicros started_ = 0;
   CivilMinute expected_;
-  // The texts' minute and date last found to name the expected minute: the
-  // zone changes on whole minutes, so the same texts name it again.
+  // The texts' minute and date (or a stand-in) last compared with the
+  // expected minute, and the answer: the zone changes on whole minutes, so
+  // the same texts give it again.
   bool matched_ = false;
   FixedText<5> matched_time_;  // HH:MM
   DateString matched_date_;

@@ -22,6 +22,7 @@
 #include "tests/support/jjy_decode.h"
 #include "tests/support/msf_decode.h"
 #include "tests/support/timeline.h"
+#include "tests/support/trace_read.h"
 #include "tests/support/vcd_levels.h"
 #include "tests/support/wwvb_decode.h"
 #include "tests/temp_dir.h"
@@ -385,6 +386,23 @@ TEST(CodeWav, EachCodeIsPlayedAtItsCarrierAndReducedLevel) {
           << c.args << " " << i;
     }
   }
+}
+
+// In --fast the trace is held back and written in large pieces; a run ended
+// by a signal still leaves it whole, up to its closing time stamp.
+TEST(FastTrace, IsWrittenWholeWhenASignalEndsTheRun) {
+  TempDir dir;
+  const std::string trace = dir.path() + "/run.vcd";
+  const std::string command = "timeout --preserve-status -s TERM 0.5 '" MINUTEMARK_BINARY
+                              "' --no-screen --output none --fast --minutes 525600 --trace '" +
+                              trace + "' >/dev/null 2>&1 </dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);  // SIGTERM ends it as Escape does
+  const testing::TraceRead read = testing::ReadTrace(trace);
+  EXPECT_EQ(read.problem, "");
+  ASSERT_GT(read.reduced.size(), 1000u);
+  EXPECT_GE(read.end_us, read.reduced.back().end_us + 100'000);  // the closing stamp
 }
 
 }  // namespace

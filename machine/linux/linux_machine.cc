@@ -49,6 +49,7 @@ int LinuxMachine::Run() {
     CodeEncoder encoder(*this, settings_.code);
     RunProgram(*this, encoder, TraitsOf(settings_.code).label, settings_.minute_filter);
   } catch (const ProgramEnded& ended) {
+    port_.Flush();  // a failure to write what was held back fails the run
     return ended.exit_status;
   }
 }

@@ -16,6 +16,9 @@ class PortOutput {
   // clock may be shifted or run fast, so this is not always the system time).
   // Errors at the device are thrown as std::system_error.
   virtual void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) = 0;
+  // Writes out what the output has held back, at the end of a run; errors
+  // as for Write. Most hold nothing back.
+  virtual void Flush() {}
 };
 
 class NullPortOutput final : public PortOutput {
