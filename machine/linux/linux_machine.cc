@@ -91,10 +91,21 @@ DateString LinuxMachine::DateText() {
   if (second.posix_micros < years_start_) {
     throw std::runtime_error("the clock is before 0001-01-01 00:00:00; dates begin with 0001");
   }
-  return local_.DateText(second);
+  if (date_for_ != rounded_from_) {
+    date_text_ = local_.DateText(second);
+    date_for_ = rounded_from_;
+  }
+  return date_text_;
 }
 
-TimeString LinuxMachine::TimeText() { return local_.TimeText(RoundedNow()); }
+TimeString LinuxMachine::TimeText() {
+  const CivilMoment second = RoundedNow();
+  if (time_for_ != rounded_from_) {
+    time_text_ = local_.TimeText(second);
+    time_for_ = rounded_from_;
+  }
+  return time_text_;
+}
 
 MonotonicMicros LinuxMachine::NextSecondTurn() {
   const std::int64_t now = clock_.NowMicros();

@@ -100,6 +100,12 @@ class LinuxMachine final : public ScreenModelServices {
   CivilMoment rounded_;
   std::int64_t rounded_from_ = 0;
   std::int64_t rounded_holds_until_ = 0;
+  // The texts of the clock, and the rounded_from_ they were read at: the
+  // same rounded reading always names the same second.
+  DateString date_text_;
+  TimeString time_text_;
+  std::int64_t date_for_ = INT64_MIN;
+  std::int64_t time_for_ = INT64_MIN;
   bool written_ = false;
   std::int64_t readings_hold_until_ = INT64_MAX;  // since the last wait
   std::uint32_t drawn_revision_ = 0;              // the screen's revision the console last showed

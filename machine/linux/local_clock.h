@@ -57,6 +57,7 @@ class LocalClock {
   CivilMinute civil_date_;              // and its date
   CivilMoment texts_second_{INT64_MIN, false};
   DateString date_text_;
+  int date_text_day_ = 0, date_text_month_ = 0, date_text_year_ = 0;  // of date_text_
   TimeString time_text_;
   // The zone at the minutes the frames are built for and an hour on.
   std::array<ZoneStretch, 2> offsets_;
