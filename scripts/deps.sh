@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs what minutemark needs on Debian 12: `deps.sh` to build and run it,
-# `deps.sh test` also for its tests, `deps.sh bench` for bench/run.sh. Uses
+# `deps.sh test` also for its tests, `deps.sh bench` for bench/run.sh and bench/wakeup.sh. Uses
 # sudo when not run as root.
 set -eu
 packages="cmake make g++ pkg-config libncurses-dev libgpiod-dev libasound2-dev"
@@ -16,7 +16,7 @@ if [ "${1:-}" = test ]; then
   packages="$packages clang-14 g++-12-multilib dosbox xvfb xdotool qemu-system-x86"
 fi
 if [ "${1:-}" = bench ]; then
-  packages="$packages stress-ng"
+  packages="$packages stress-ng rt-tests"
 fi
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
