@@ -8,9 +8,11 @@ namespace minutemark {
 namespace {
 
 // A turn seen later than this after the machine foretold it is taken as the
-// moment it was seen: the machine stalled, and edges scheduled from the
-// foretold turn would all be due at once.
-constexpr MonotonicMicros kLatestWake = 50'000;
+// moment it was seen: the machine was held up (edges scheduled from the
+// foretold turn would come short or all at once), or its clock moves in
+// ticks (DOS's own time, 55 ms), whose pulses then last their length from
+// the tick that showed the turn.
+constexpr MonotonicMicros kLatestWake = 5'000;
 
 }  // namespace
 
