@@ -25,7 +25,7 @@ CivilMinute UniversalMinuteOf(TextView time, TextView date, MachineServices& mac
 }
 
 bool ClockSeconds::ReadsExpectedMinute(bool with_date) {
-  const TimeString time = machine_.TimeText();
+  const TimeString& time = turned_to_;
   const DateString date = with_date ? machine_.DateText() : DateString("01-01-2000");
   if (matched_ && time.view().First(5) == matched_time_.view() && date == matched_date_) {
     return true;
@@ -43,6 +43,7 @@ SecondDigits ClockSeconds::WaitWhileSecondReads(TextView seconds) {
   for (;;) {
     const TimeString time = machine_.TimeText();
     if (time.view().Last(2) != seconds) {
+      turned_to_ = time;
       const MonotonicMicros now = machine_.MonotonicNow();
       started_ = now >= turn && now - turn <= kLatestWake ? turn : now;
       return SecondDigits(time.view().Last(2));
@@ -53,11 +54,12 @@ SecondDigits ClockSeconds::WaitWhileSecondReads(TextView seconds) {
 }
 
 bool ClockSeconds::WaitUntil(MonotonicMicros deadline, TextView seconds) {
-  for (;;) {
-    if (machine_.TimeText().view().Last(2) != seconds) return false;
-    if (machine_.MonotonicNow() >= deadline) return true;
+  // The texts can only have turned while the program waited.
+  while (machine_.MonotonicNow() < deadline) {
     escape_poll_.Poll(std::min(deadline, machine_.NextSecondTurn()));
+    if (machine_.TimeText().view().Last(2) != seconds) return false;
   }
+  return true;
 }
 
 }  // namespace minutemark

@@ -37,6 +37,7 @@ class ClockSeconds {
   SecondDigits WaitWhileSecondReads(TextView seconds);
   // Runs the EscapePoll until `deadline`; false, at once, when the time text
   // leaves `seconds` before: the second ended early (the clock jumped).
+  // True at once for a deadline already passed.
   bool WaitUntil(MonotonicMicros deadline, TextView seconds);
 
   // Where the second the texts turned to last began: the turn the machine
@@ -52,7 +53,8 @@ class ClockSeconds {
     matched_ = false;
   }
   const CivilMinute& expected() const { return expected_; }
-  // True when the texts name the expected minute. `with_date` false: its
+  // True when the texts, as they turned to the current second, name the
+  // expected minute. `with_date` false: its
   // time of day only, for the turn to a minute's first second, whose mark
   // closes the minute before and may be the last before the date runs out.
   bool ReadsExpectedMinute(bool with_date = true);
@@ -61,6 +63,7 @@ class ClockSeconds {
   MachineServices& machine_;
   EscapePoll& escape_poll_;
   MonotonicMicros started_ = 0;
+  TimeString turned_to_;  // the time text when the current second began
   CivilMinute expected_;
   // The texts' minute and date (or a stand-in) last compared with the
   // expected minute, and the answer: the zone changes on whole minutes, so

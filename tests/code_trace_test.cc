@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -402,7 +403,16 @@ TEST(FastTrace, IsWrittenWholeWhenASignalEndsTheRun) {
   const testing::TraceRead read = testing::ReadTrace(trace);
   EXPECT_EQ(read.problem, "");
   ASSERT_GT(read.reduced.size(), 1000u);
-  EXPECT_GE(read.end_us, read.reduced.back().end_us + 100'000);  // the closing stamp
+  // It ends with the closing stamp, at least 0.1 s after the stamp of the last change.
+  std::ifstream in(trace);
+  std::vector<std::int64_t> stamps;
+  std::string last_line;
+  for (std::string line; std::getline(in, line); last_line = line) {
+    if (line.starts_with('#')) stamps.push_back(std::stoll(line.substr(1)));
+  }
+  ASSERT_TRUE(last_line.starts_with('#')) << last_line;
+  ASSERT_GE(stamps.size(), 2u);
+  EXPECT_GE(stamps.back(), stamps[stamps.size() - 2] + 100'000);
 }
 
 }  // namespace
