@@ -4,16 +4,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "machine/linux/local_clock.h"
-
 namespace minutemark::bench {
 namespace {
 
 constexpr std::int64_t kMicrosPerSecond = 1'000'000;
-constexpr std::int64_t kMicrosPerHundredth = 10'000;
 constexpr std::int64_t kHalfSecond = 500'000;
 constexpr std::int64_t kOneBitAbove = 150'000;  // between the two lengths, far from both
-constexpr float kSecondsPerDay = 86400.0f;
 
 std::int64_t FloorTo(std::int64_t micros, std::int64_t step) {
   const std::int64_t q = micros / step;
@@ -23,22 +19,6 @@ std::int64_t FloorTo(std::int64_t micros, std::int64_t step) {
 // The half second of the program clock at or before `micros`.
 std::int64_t HalfSecondBefore(std::int64_t micros) {
   return FloorTo(micros - kHalfSecond, kMicrosPerSecond) + kHalfSecond;
-}
-
-// The hundredth on which the core's pulse wait (counter minus start, modulo a
-// day, not below the length) lets go, for a pulse whose start counter was read
-// at `start`. The core reads the counter right after the write of 0, in the
-// same hundredth as that write unless the write was late by a whole hundredth.
-std::int64_t EndTickOf(std::int64_t start, float length) {
-  const float start_counter = SecondsCounterOf(LocalDateTimeAt(start));
-  std::int64_t tick = FloorTo(start, kMicrosPerHundredth);
-  for (int i = 0; i < 100; ++i) {
-    tick += kMicrosPerHundredth;
-    float elapsed = SecondsCounterOf(LocalDateTimeAt(tick)) - start_counter;
-    if (elapsed < 0) elapsed += kSecondsPerDay;
-    if (!(elapsed < length)) break;
-  }
-  return tick;
 }
 
 Spread SpreadOf(std::vector<std::int64_t> values) {
@@ -69,9 +49,8 @@ std::vector<Edge> EdgesOf(std::span<const PortWriteRecord> writes) {
     if (writes[i].value != 0 || writes[i + 1].value == 0) continue;
     const bool one = end - start > kOneBitAbove;
     const std::int64_t start_tick = HalfSecondBefore(start);
-    edges.push_back({true, one, start, start_tick, start_tick});
-    const std::int64_t end_tick = EndTickOf(start, one ? 2.0f / 10 : 1.0f / 10);
-    edges.push_back({false, one, end, end_tick, start_tick + (one ? 200'000 : 100'000)});
+    edges.push_back({true, one, start, start_tick});
+    edges.push_back({false, one, end, start_tick + (one ? 200'000 : 100'000)});
   }
   return edges;
 }
@@ -92,7 +71,6 @@ EdgeFigures MeasureEdges(std::span<const PortWriteRecord> writes) {
     Include(start.one ? f.ones : f.zeros, end.at - start.at);
     starts.push_back(start.at - start.tick);
     ends.push_back(end.at - end.tick);
-    if (end.tick != end.nominal_tick) ++f.late_ticks;
   }
   std::vector<std::int64_t> all(starts);
   all.insert(all.end(), ends.begin(), ends.end());

@@ -2,10 +2,8 @@
 // called for each edge.
 //
 // A pulse starts when the time text changes, at a half second of the program
-// clock. It ends at the first hundredth on which the seconds counter, minus
-// its reading at the start, is no longer below 0.1 s or 0.2 s: that is the
-// tick that calls for the end. The counter is single precision, so that tick
-// may lie a hundredth after start + 0.1 s (or + 0.2 s); such ends are counted.
+// clock, and is scheduled to end 0.1 s or 0.2 s after that instant: those are
+// the moments that call for its edges.
 #pragma once
 
 #include <cstddef>
@@ -38,17 +36,15 @@ struct EdgeFigures {
   Spread ends;
   LengthRange zeros;             // pulses of 0.1 s
   LengthRange ones;              // pulses of 0.2 s
-  std::size_t late_ticks = 0;    // ends called for a hundredth after the nominal length
   std::int64_t clock_apart = 0;  // largest |system - program| clock at a write
 };
 
 // One edge of a pulse and the tick that called for it, on the program clock.
 struct Edge {
-  bool start;                 // the second mark; else the end of the pulse
-  bool one;                   // the pulse carries a 1 (0.2 s)
-  std::int64_t at;            // the write
-  std::int64_t tick;          // the tick that called for it
-  std::int64_t nominal_tick;  // start + 0.1 s or 0.2 s for an end; the tick for a start
+  bool start;         // the second mark; else the end of the pulse
+  bool one;           // the pulse carries a 1 (0.2 s)
+  std::int64_t at;    // the write
+  std::int64_t tick;  // the moment that called for it
 };
 
 // The edges of every pulse: a write of 0 followed by a write of another level.

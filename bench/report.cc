@@ -58,10 +58,10 @@ void Fields(std::FILE* out, const char* prefix, const RunFigures& f) {
                static_cast<long long>(e.ends.p99), static_cast<long long>(e.ends.max));
   std::fprintf(out,
                " %1$s.zero_min_us=%2$lld %1$s.zero_max_us=%3$lld %1$s.one_min_us=%4$lld"
-               " %1$s.one_max_us=%5$lld %1$s.late_ticks=%6$zu %1$s.cpu_percent=%7$.4f"
-               " %1$s.max_rss_kib=%8$ld %1$s.wall_s=%9$.3f %1$s.clock_apart_us=%10$lld",
+               " %1$s.one_max_us=%5$lld %1$s.cpu_percent=%6$.4f"
+               " %1$s.max_rss_kib=%7$ld %1$s.wall_s=%8$.3f %1$s.clock_apart_us=%9$lld",
                prefix, static_cast<long long>(e.zeros.min), static_cast<long long>(e.zeros.max),
-               static_cast<long long>(e.ones.min), static_cast<long long>(e.ones.max), e.late_ticks,
+               static_cast<long long>(e.ones.min), static_cast<long long>(e.ones.max),
                f.cpu_percent, f.max_rss_kib, f.wall_seconds, static_cast<long long>(e.clock_apart));
 }
 
@@ -82,8 +82,6 @@ void PrintTable(std::FILE* out, const Report& r) {
       r.has_baseline ? Millis(b.edges.zeros) : "-", "");
   Row(out, "1 pulse length min..max (ms)", Millis(p.edges.ones),
       r.has_baseline ? Millis(b.edges.ones) : "-", "");
-  Row(out, "ends a hundredth late (counter)", count(p.edges.late_ticks),
-      r.has_baseline ? count(b.edges.late_ticks) : "-", "");
   Row(out, "CPU (% of one core)", Number(p.cpu_percent, "%.3f"),
       r.has_baseline ? Number(b.cpu_percent, "%.3f") : "-", Ratio(r, p.cpu_percent, b.cpu_percent));
   Row(out, "peak resident memory (KiB)", Number(static_cast<double>(p.max_rss_kib), "%.0f"),
@@ -111,12 +109,12 @@ void PrintMachineLine(std::FILE* out, const Report& r) {
 }
 
 void PrintEdges(std::FILE* out, const Report& r) {
-  std::fputs("run,edge,bit,write_us,tick_us,error_us,late_tick\n", out);
+  std::fputs("run,edge,bit,write_us,tick_us,error_us\n", out);
   const auto print = [out](const char* run, const RunFigures& f) {
     for (const Edge& e : EdgesOf(f.writes)) {
-      std::fprintf(out, "%s,%s,%d,%lld,%lld,%lld,%d\n", run, e.start ? "start" : "end",
-                   e.one ? 1 : 0, static_cast<long long>(e.at), static_cast<long long>(e.tick),
-                   static_cast<long long>(e.at - e.tick), e.tick != e.nominal_tick ? 1 : 0);
+      std::fprintf(out, "%s,%s,%d,%lld,%lld,%lld\n", run, e.start ? "start" : "end", e.one ? 1 : 0,
+                   static_cast<long long>(e.at), static_cast<long long>(e.tick),
+                   static_cast<long long>(e.at - e.tick));
     }
   };
   print("program", r.program);

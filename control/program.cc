@@ -1,5 +1,6 @@
 #include "control/program.h"
 
+#include "control/clock_seconds.h"
 #include "control/escape_poll.h"
 #include "control/filtered_encoder.h"
 #include "control/start_up.h"
@@ -23,13 +24,15 @@ void RunProgram(MachineServices& machine, const TimeCodeTraits& code, FrameKind 
   PassEveryMinute pass;
   FilteredEncoder filtered(built, filter != nullptr ? *filter : pass);
   MinuteEncoder& encoder = filter != nullptr ? static_cast<MinuteEncoder&>(filtered) : built;
-  StartUp start_up(machine, encoder, escape_poll);
+  ClockSeconds seconds(machine, escape_poll);
+  StartUp start_up(machine, encoder, escape_poll, seconds);
   start_up.ChooseOutputPort();
-  Transmitter transmitter(machine, encoder, escape_poll, start_up.output_port(),
+  Transmitter transmitter(machine, encoder, escape_poll, seconds, start_up.output_port(),
                           code.labelled ? code.label : TextView());
   for (;;) {
-    start_up.Synchronise();
-    transmitter.RunMinuteCycle();  // returns when the clock has left the cycle's rhythm
+    const bool leap_second_first = start_up.Synchronise();
+    // Returns when the clock has left the second or the minute being sent.
+    transmitter.RunMinuteCycle(leap_second_first);
   }
 }
 

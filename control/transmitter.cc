@@ -1,6 +1,6 @@
 #include "control/transmitter.h"
 
-#include "control/second_wait.h"
+#include <cstdint>
 
 namespace minutemark {
 namespace {
@@ -11,13 +11,20 @@ constexpr int kCaretBeforeTheFirstMinute = 59;
 
 }  // namespace
 
-void Transmitter::RunMinuteCycle() {
+void Transmitter::RunMinuteCycle(bool leap_second_first) {
   caret_column_ = kCaretBeforeTheFirstMinute;
+  if (leap_second_first) {
+    // The minute after it is built; its own last second is the same mark.
+    const MinuteShape& next = encoder_.minute();
+    second_ = 60;
+    if (!SendSecond(next.seconds[next.length - 1], 0)) return;
+  }
   for (;;) {
     // Read now: the last second builds the next minute.
     const int length = encoder_.minute().length;
     for (second_ = 0; second_ < length; ++second_) {
-      if (SendSecond(second_ + 1 < length ? second_ + 1 : 0)) continue;
+      const bool last = second_ + 1 == length;
+      if (SendSecond(encoder_.minute().seconds[second_], last ? 0 : second_ + 1)) continue;
       if (reduced_) machine_.PortWrite(output_port_, kIdleLevel);  // the carrier back
       reduced_ = false;
       return;
@@ -25,44 +32,51 @@ void Transmitter::RunMinuteCycle() {
   }
 }
 
-bool Transmitter::SendSecond(int next) {
-  const SecondShape shape = encoder_.minute().seconds[second_];
+bool Transmitter::SendSecond(const SecondShape shape, int next) {
   const bool begins_reduced = shape.count > 0 && shape.reduced[0].start_ms == 0;
   if (reduced_ && !begins_reduced) machine_.PortWrite(output_port_, kIdleLevel);
   reduced_ = false;
-  if (shape.count > 0 && !begins_reduced) second_start_ = machine_.SecondsCounter();
   if (shape.symbol != ' ') MoveMarker();
+  // The last second builds the next minute (unless it is a leap second sent
+  // first, after the start-up built it): at its start, or right after the
+  // edge it begins with, while the clock surely reads it, however short a
+  // leap second left out by the system clock makes it.
+  bool builds = next == 0 && second_ + 1 == encoder_.minute().length;
   const std::uint8_t level = shape.carrier_off ? kCarrierOffLevel : kPulseLevel;
-  for (int k = 0; k < shape.count; ++k) SendReduction(shape.reduced[k], k == 0, level);
-  const bool last = next == 0;
-  if (last) encoder_.EncodeNextMinute();
+  const SecondDigits digits = DigitsOfSecond(second_);
+  for (int k = 0; k < shape.count; ++k) {
+    const ReducedInterval& interval = shape.reduced[k];
+    if (builds && interval.start_ms > 0) builds = !Build();
+    if (interval.start_ms > 0 && !seconds_.WaitUntil(seconds_.Into(interval.start_ms), digits)) {
+      break;  // the next second has begun
+    }
+    machine_.PortWrite(output_port_, level);
+    reduced_ = true;  // until the next second begins, or the interval ends
+    if (builds) builds = !Build();
+    if (interval.end_ms >= 1000) continue;
+    if (!seconds_.WaitUntil(seconds_.Into(interval.end_ms), digits)) break;
+    machine_.PortWrite(output_port_, kIdleLevel);
+    reduced_ = false;
+  }
+  if (builds) Build();
   WriteStatusLine(shape.symbol);
-  if (last) escape_poll_.Poll();
   return ClockMovesOnTo(next);
 }
 
-void Transmitter::SendReduction(const ReducedInterval& interval, bool first, std::uint8_t level) {
-  if (interval.start_ms > 0) WaitIntoSecond(interval.start_ms);
-  machine_.PortWrite(output_port_, level);
-  if (first && interval.start_ms == 0) second_start_ = machine_.SecondsCounter();
-  if (interval.end_ms >= 1000) {
-    reduced_ = true;  // until the next second begins
-    return;
-  }
-  WaitIntoSecond(interval.end_ms);
-  machine_.PortWrite(output_port_, kIdleLevel);
-}
-
-void Transmitter::WaitIntoSecond(std::int16_t ms) {
-  const float length = static_cast<float>(ms) / 1000;  // 0.1 and 0.2 as 1.0f / 10, 2.0f / 10
-  while (SecondElapsed() < length) escape_poll_.Poll();
+bool Transmitter::Build() {
+  encoder_.EncodeNextMinute();
+  escape_poll_.Poll(machine_.MonotonicNow());  // the frame drawn (logged) at once
+  return true;
 }
 
 bool Transmitter::ClockMovesOnTo(int next) {
-  // Only the seconds are compared: a step by whole minutes keeps the rhythm,
-  // and the minute built in the next last second reads the clock afresh.
-  return WaitWhileSecondReads(machine_, escape_poll_, DigitsOfSecond(second_)) ==
-         DigitsOfSecond(next);
+  // The seconds and the minute are compared: a step of any size leaves
+  // one or the other, also a step by whole minutes.
+  if (seconds_.WaitWhileSecondReads(DigitsOfSecond(second_)) != DigitsOfSecond(next)) {
+    return false;
+  }
+  if (next == 0) seconds_.Expect(AddMinutes(seconds_.expected(), 1));
+  return seconds_.ReadsExpectedMinute(next != 0);
 }
 
 void Transmitter::MoveMarker() {
@@ -94,12 +108,6 @@ void Transmitter::WriteStatusLine(char symbol) {
   }
   machine_.WriteText(TextView(entry, sizeof entry), Ending::kNone);
   machine_.WriteText(code_label_, Ending::kEndOfLine);
-}
-
-float Transmitter::SecondElapsed() {
-  float elapsed = machine_.SecondsCounter() - second_start_;
-  if (elapsed < 0) elapsed += kSecondsPerDay;
-  return elapsed;
 }
 
 }  // namespace minutemark

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "control/clock_seconds.h"
 #include "control/escape_poll.h"
 #include "encoder/minute_encoder.h"
 #include "machine/machine_services.h"
@@ -13,56 +14,52 @@
 
 namespace minutemark {
 
-constexpr float kSecondsPerDay = 86400.0f;
-
 class Transmitter {
  public:
   // `code_label` names the code at the end of the status line; DCF77's has none.
   Transmitter(MachineServices& machine, MinuteEncoder& encoder, EscapePoll& escape_poll,
-              std::uint16_t output_port, TextView code_label = TextView())
+              ClockSeconds& seconds, std::uint16_t output_port, TextView code_label = TextView())
       : machine_(machine),
         encoder_(encoder),
         escape_poll_(escape_poll),
+        seconds_(seconds),
         output_port_(output_port),
         code_label_(code_label) {}
 
-  // Entered when the time text has just reached second 00; sends minute after
-  // minute while the clock reads the second being sent. Returns when it reads
-  // another (the machine stalled or the clock was stepped): the minute in
-  // progress is abandoned and the caller synchronises again, so that the next
-  // minute mark is on time and announces the right minute.
-  void RunMinuteCycle();
+  // Entered when the time text has just reached second 00 (or, with
+  // `leap_second_first`, the leap second 60 that ends the minute before the
+  // one built, sent then as the mark that ends every minute); sends minute
+  // after minute while the clock reads the second and the minute being
+  // sent. Returns when it reads another (the machine stalled or the clock
+  // was stepped, by any amount): the minute in progress is abandoned and the
+  // caller synchronises again, so that the next minute mark is on time and
+  // announces the right minute.
+  void RunMinuteCycle(bool leap_second_first = false);
 
  private:
-  // The second `second_`, then the wait for `next`; false when the clock has
-  // left the second being sent.
-  bool SendSecond(int next);
-  // `level`: kPulseLevel, or kCarrierOffLevel where the shape keys the carrier off.
-  void SendReduction(const ReducedInterval& interval, bool first, std::uint8_t level);
-  // Until the counter is `ms` past the start of the second.
-  void WaitIntoSecond(std::int16_t ms);
-  // Waits while the clock reads second `second_`; true if it then reads `next`.
+  // The second `second_` with the shape given, then the wait for `next`;
+  // false when the clock has left the second or the minute being sent.
+  // `shape` is a copy: the last second builds the next minute while it is sent.
+  bool SendSecond(SecondShape shape, int next);
+  // EncodeNextMinute, in the last second of a minute; true.
+  bool Build();
+  // Waits while the clock reads second `second_`; true if it then reads
+  // `next` of the minute expected.
   bool ClockMovesOnTo(int next);
   void MoveMarker();
   // `symbol` ' ': a second without one (the mark); the last one shown stays.
   void WriteStatusLine(char symbol);
-  // Seconds since the start of the second on the counter, taken modulo one
-  // day so that a pulse begun before midnight ends on time. A clock stepped
-  // back therefore reads as almost a day elapsed and ends the pulse at once.
-  float SecondElapsed();
 
   MachineServices& machine_;
   MinuteEncoder& encoder_;
   EscapePoll& escape_poll_;
+  ClockSeconds& seconds_;
   const std::uint16_t output_port_;
   const TextView code_label_;
 
   std::int16_t second_ = 0;  // [0, 60], the second of the minute being sent
   int caret_column_ = 0;     // [1, 61], where row 4 shows the caret
-  // SecondsCounter at the start of the second: right after the first write
-  // when the second begins reduced, before anything else otherwise.
-  float second_start_ = 0;
-  bool reduced_ = false;  // the last second ended reduced; its rise starts this one
+  bool reduced_ = false;     // the port is at a reduced level that the next second may keep
 };
 
 }  // namespace minutemark

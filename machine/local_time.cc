@@ -1,7 +1,5 @@
 #include "machine/local_time.h"
 
-#include <bit>
-
 #include "encoder/calendar.h"
 
 namespace minutemark {
@@ -42,24 +40,7 @@ TimeString TimeTextOf(const LocalDateTime& t) {
   return text;
 }
 
-float SecondsCounterOf(const LocalDateTime& t) {
-  // At most 8'639'999 hundredths: exact in single precision before the division.
-  const std::int32_t hundredths = ((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
-  // Rounded up, not to nearest. A hundredth is no binary fraction: read a hair
-  // low, the counter at start + 0.1 s minus the start (a half second, exact)
-  // stays below 0.1 and the minute cycle's pulse lasts a hundredth longer: so
-  // for 61 % of the 1 bits and 30 % of the 0 bits of a day (every 1 bit from
-  // 04:33 to 18:12). Up by less than 1/128 s, it never ends a pulse early.
-  float seconds = static_cast<float>(hundredths) / 100.0f;
-  if (static_cast<double>(seconds) * 100.0 < hundredths) {  // exact: 24 by 7 bits
-    seconds = std::bit_cast<float>(std::bit_cast<std::uint32_t>(seconds) + 1);  // next float up
-  }
-  return seconds;
-}
-
-std::int64_t RoundedSecond(std::int64_t micros) {
-  return FloorDiv(FloorDiv(micros, 10'000) + 50, 100);
-}
+std::int64_t RoundedSecond(std::int64_t micros) { return FloorDiv(micros + 500'000, 1'000'000); }
 
 std::int64_t MicrosOf(const LocalDateTime& t) {
   const std::int64_t seconds =

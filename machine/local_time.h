@@ -22,8 +22,6 @@ struct LocalDateTime {
 // (round the moment first, see RoundedSecond).
 DateString DateTextOf(const LocalDateTime& t);
 TimeString TimeTextOf(const LocalDateTime& t);
-// Seconds since midnight in hundredths, as single precision.
-float SecondsCounterOf(const LocalDateTime& t);
 
 // The whole second nearest to a moment given in microseconds on any scale
 // whose seconds start on multiples of 1e6: hundredths of 50 or more count as

@@ -17,6 +17,10 @@ using KeyText = FixedText<2>;        // empty, one character, or 0 and a scan co
 
 constexpr char kEscapeKey = 27;
 
+// A moment on the machine's monotonic count, in microseconds.
+using MonotonicMicros = std::int64_t;
+constexpr MonotonicMicros kNoDeadline = INT64_MAX;
+
 // What follows a written text.
 enum class Ending {
   kEndOfLine,      // cursor to column 1 of the next row
@@ -38,16 +42,20 @@ class MachineServices : public TimeFacts {
   // a leap second the time reads 23:59:60 UTC in the local zone (00:59:60 CET).
   virtual DateString DateText() = 0;
   virtual TimeString TimeText() = 0;
-  // Seconds since midnight, unrounded (hundredths or finer); 0 again at
-  // midnight. A leap second counts as second 60 of its minute, and the count
-  // steps back by that second when the time texts leave it, at its half: so
-  // every span within one second of the texts (half second to half second,
-  // as the program's seconds run) is measured right.
-  virtual float SecondsCounter() = 0;
+  // The monotonic count on which every edge is scheduled: microseconds that
+  // only count. No zone change, midnight, leap second, smear or setting of
+  // the clock moves it; only the difference of two readings means anything.
+  virtual MonotonicMicros MonotonicNow() = 0;
+  // The moment on that count at which the clock texts will next turn to
+  // another second, as the clock runs now: its next half second, or sooner
+  // where the machine knows its clock may jump then. A clock set meanwhile
+  // turns them at another moment, which a caller sees in the texts.
+  virtual MonotonicMicros NextSecondTurn() = 0;
 
-  // Does not wait for a key (a realisation may wait, at most until the clock's
-  // next hundredth, since nothing the callers look at changes sooner).
-  virtual KeyText KeyPoll() = 0;
+  // Takes a waiting key, if any. Waits no later than `wake_by` (kNoDeadline:
+  // no limit of the caller's) and a realisation may return sooner: when a
+  // key comes, or when a clock reading taken since the last poll may change.
+  virtual KeyText KeyPoll(MonotonicMicros wake_by) = 0;
 
   // Screen of 25 rows by 80 columns, rows and columns counted from 1.
   virtual void ClearScreen() = 0;

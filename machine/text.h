@@ -23,6 +23,9 @@ class TextView {
   constexpr const char* begin() const { return data_; }
   constexpr const char* end() const { return data_ + size_; }
 
+  constexpr TextView First(std::size_t count) const {
+    return count >= size_ ? *this : TextView(data_, count);
+  }
   constexpr TextView Last(std::size_t count) const {
     return count >= size_ ? *this : TextView(data_ + size_ - count, count);
   }

@@ -1,5 +1,7 @@
 #include "machine/text_screen.h"
 
+#include <algorithm>
+
 namespace minutemark {
 
 void TextScreen::Clear() {
@@ -40,6 +42,13 @@ void TextScreen::End(Ending ending) {
       break;
     case Ending::kNextPrintZone: {
       const int zone = ((column_ - 1) / 14 + 1) * 14 + 1;  // next column 14k+1
+      if (echo_ == nullptr && zone <= kColumns + 1) {
+        ++revision_;
+        std::fill(cells_[row_ - 1].begin() + (column_ - 1), cells_[row_ - 1].begin() + (zone - 1),
+                  ' ');
+        column_ = zone;
+        break;
+      }
       while (column_ < zone && column_ <= kColumns) Put(' ');
       break;
     }
@@ -49,7 +58,15 @@ void TextScreen::End(Ending ending) {
 }
 
 void TextScreen::WriteText(TextView text, Ending ending) {
-  for (char c : text) Put(c);
+  if (echo_ == nullptr && column_ + static_cast<int>(text.size()) <= kColumns + 1) {
+    // Within the row and with no one to tell: the cells at once (the
+    // status line is written every second, and in --fast a year of them).
+    if (!text.empty()) ++revision_;
+    std::copy(text.begin(), text.end(), cells_[row_ - 1].begin() + (column_ - 1));
+    column_ += static_cast<int>(text.size());
+  } else {
+    for (char c : text) Put(c);
+  }
   End(ending);
   EchoCursor();
 }

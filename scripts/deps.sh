@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what minutemark needs on Debian 12: `deps.sh` to build, run and
 # package it, `deps.sh test` also for its tests, `deps.sh bench` for
-# bench/run.sh; `deps.sh install FILE.deb` installs a package file made by
+# bench/run.sh and bench/wakeup.sh; `deps.sh install FILE.deb` installs a package file made by
 # cpack, with what it depends on. Run it as root, or as a user with sudo (it
 # asks sudo then).
 # Each purpose has its own list below; a new need is one word in one of them.
@@ -22,7 +22,7 @@ test="libgtest-dev libgmock-dev tmux faketime sigrok-cli bsdutils"
 test="$test man-db groff-base mandoc bash-completion systemd"
 # MINUTEMK.COM (clang 16-bit mode, 32-bit C++ headers) and its tests in DOSBox and qemu.
 test_dos="clang-14 g++-12-multilib dosbox xvfb xdotool qemu-system-x86"
-bench="stress-ng"
+bench="stress-ng rt-tests"
 
 packages="$build $run $package"
 deb=""

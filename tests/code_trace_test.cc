@@ -24,6 +24,7 @@
 #include "tests/support/jjy_decode.h"
 #include "tests/support/msf_decode.h"
 #include "tests/support/timeline.h"
+#include "tests/support/trace_read.h"
 #include "tests/support/vcd_levels.h"
 #include "tests/support/wwvb_decode.h"
 #include "tests/temp_dir.h"
@@ -96,10 +97,9 @@ std::string SymbolsOf(Code code, const MinuteShape& minute) {
   return symbols;
 }
 
-// An edge a tick of the program's clock late, or a step of its
-// single-precision counter early, is sent as it should be.
-constexpr std::int64_t kEdgeSlack = 12'000;  // us
-constexpr int kGrainMs = 10;
+// Every edge is scheduled at its instant, and a fast run keeps it exactly.
+constexpr std::int64_t kEdgeSlack = 0;  // us
+constexpr int kGrainMs = 1;
 
 struct CodeRun {
   const char* what;
@@ -181,6 +181,54 @@ const CodeRun kRuns[] = {
      0,
      {},
      "M10000101M 001000001M 000101000M 001000010M CCCCCCCCCM 000000000M"},
+    // The marks stay whole where the local day, the zone or the evening
+    // turns: WWVB's second 0 at Denver's midnight and at both changes of
+    // its summer time, JJY's call sign after 18:12 as before it.
+    {"WWVB across Denver's midnight",
+     Code::kWwvb,
+     "--code wwvb",
+     "America/Denver",
+     "2026-03-08 06:59",
+     2,
+     0,
+     {},
+     ""},
+    {"WWVB into summer time",
+     Code::kWwvb,
+     "--code wwvb",
+     "America/Denver",
+     "2026-03-08 08:59",
+     2,
+     0,
+     {},
+     ""},
+    {"WWVB out of summer time",
+     Code::kWwvb,
+     "--code wwvb",
+     "America/Denver",
+     "2026-11-01 07:59",
+     2,
+     0,
+     {},
+     ""},
+    {"JJY call sign at 17:15 JST",
+     Code::kJjy,
+     "--code jjy",
+     "Asia/Tokyo",
+     "2026-08-15 08:15",
+     1,
+     0,
+     {},
+     ""},
+    {"JJY call sign at 18:15 JST",
+     Code::kJjy,
+     "--code jjy",
+     "Asia/Tokyo",
+     "2026-08-15 09:15",
+     1,
+     0,
+     {},
+     ""},
     {"JJY leap minute 08:59 JST", Code::kJjy, "--code jjy", "Asia/Tokyo", "2016-12-31 23:59", 2, 0,
      LeapSecondAt{2016, 12, 1},
      "M10101001M 000001000M 000000000M 000100100M 000010111M 0001100000 M"},
@@ -476,6 +524,32 @@ TEST(StationZone, ADut1ThatALeapSecondAheadWouldCarryOutOfRangeIsRefused) {
                                                         args);
     EXPECT_EQ(ok.status, 0) << args;
   }
+}
+
+// In --fast the trace is held back and written in large pieces; a run ended
+// by a signal still leaves it whole, up to its closing time stamp.
+TEST(FastTrace, IsWrittenWholeWhenASignalEndsTheRun) {
+  TempDir dir;
+  const std::string trace = dir.path() + "/run.vcd";
+  const std::string command = "timeout --preserve-status -s TERM 0.5 '" MINUTEMARK_BINARY
+                              "' --no-screen --output none --fast --minutes 525600 --trace '" +
+                              trace + "' >/dev/null 2>&1 </dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);  // SIGTERM ends it as Escape does
+  const testing::TraceRead read = testing::ReadTrace(trace);
+  EXPECT_EQ(read.problem, "");
+  ASSERT_GT(read.reduced.size(), 1000u);
+  // It ends with the closing stamp, at least 0.1 s after the stamp of the last change.
+  std::ifstream in(trace);
+  std::vector<std::int64_t> stamps;
+  std::string last_line;
+  for (std::string line; std::getline(in, line); last_line = line) {
+    if (line.starts_with('#')) stamps.push_back(std::stoll(line.substr(1)));
+  }
+  ASSERT_TRUE(last_line.starts_with('#')) << last_line;
+  ASSERT_GE(stamps.size(), 2u);
+  EXPECT_GE(stamps.back(), stamps[stamps.size() - 2] + 100'000);
 }
 
 }  // namespace

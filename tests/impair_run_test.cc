@@ -3,6 +3,7 @@
 // nothing else; the same seed gives the same files; noise has its ratio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -75,10 +76,6 @@ std::vector<Span> SpansOf(const std::string& text) {
   return spans;
 }
 
-// The minute cycle ends a reduction on the first tick of its clock (a
-// hundredth) at or after the shape says, and the trace reader counts whole ms.
-constexpr int kTickMs = 10;
-
 TEST(ImpairedRun, EachFaultChangesItsSecondsOfItsMinuteAndNothingElse) {
   TempDir dir;
   const RunResult clean = RunMinutemark(dir, "");
@@ -131,13 +128,12 @@ TEST(ImpairedRun, EachFaultChangesItsSecondsOfItsMinuteAndNothingElse) {
   }
 }
 
-// Stretch and jitter move each edge by about what they ask, on the ticks of
-// the minute cycle's clock.
+// Stretch and jitter move each edge by what they ask, to the millisecond.
 TEST(ImpairedRun, StretchAndJitterMoveEdgesByWhatTheyAsk) {
   TempDir dir;
   const std::vector<std::string> before = SecondsOfTrace(RunMinutemark(dir, "").file);
   const std::vector<std::string> stretched =
-      SecondsOfTrace(RunMinutemark(dir, "--impair stretch:50@2").file);
+      SecondsOfTrace(RunMinutemark(dir, "--impair stretch:5@2").file);
   const std::vector<std::string> jittered =
       SecondsOfTrace(RunMinutemark(dir, "--impair jitter:40@2 --seed 3").file);
   int worst = 0;
@@ -147,14 +143,14 @@ TEST(ImpairedRun, StretchAndJitterMoveEdgesByWhatTheyAsk) {
     ASSERT_EQ(clean.size(), 1u);
     ASSERT_EQ(longer.size(), 1u) << stretched[s];
     EXPECT_EQ(longer[0].start, 0);
-    EXPECT_NEAR(longer[0].end - clean[0].end, 50, kTickMs) << s;
+    EXPECT_EQ(longer[0].end - clean[0].end, 5) << s;
     // A start moved early shows as a reduction at the end of the second before.
     const std::vector<Span> moved = SpansOf(jittered[s]);
     ASSERT_FALSE(moved.empty()) << s;
     const int end = moved.front().start == 0 ? moved.front().end : -1;
     if (end >= 0) worst = std::max(worst, std::abs(end - clean[0].end));
   }
-  EXPECT_LE(worst, 40 + kTickMs);
+  EXPECT_LE(worst, 40);
   EXPECT_GE(worst, 20);  // jitter that moves nothing would pass the rest
 }
 
@@ -209,6 +205,49 @@ TEST(ImpairedRun, NoiseInAWavHasItsSignalToNoiseRatio) {
   testing::SnrMeter meter(wav.rate, 77500);
   meter.Feed(testing::WavSamples(run.file, 0, wav.data_bytes / 2));
   EXPECT_NEAR(meter.SnrDb(), 20, 1);
+}
+
+// Faults change the signal, never the time it is sent on: with every edge
+// moved by jitter, a run of N minutes still sends and logs each of them, and
+// N + 1 lines (the mark that closes the last). A carrier held reduced
+// through the last minute's mark still ends the run then, and no reduction
+// is cut to nothing.
+TEST(ImpairedRun, FaultsNeverChangeTheMinutesSentNorTheirCount) {
+  TempDir dir;
+  // The frames' lines; the notice of a zone other than the station's is none.
+  const auto lines = [](const std::string& log) {
+    int frames = 0;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) frames += !line.starts_with("minutemark: ");
+    return frames;
+  };
+  for (const char* code : {"dcf77", "msf", "wwvb", "jjy"}) {
+    const RunResult jittered =
+        RunMinutemark(dir, std::string("--code ") + code +
+                               " --start '2026-10-01 00:00:00' --minutes 200 --impair jitter:1");
+    ASSERT_EQ(jittered.status, 0) << code << ": " << jittered.log;
+    EXPECT_EQ(lines(jittered.log), 201) << code;
+  }
+
+  struct Case {
+    const char* faults;
+    std::int64_t end_us;  // the trace ends by then: the end of second 00 after the minutes
+  };
+  // Two minutes from 23:57:58: second 00 of the third begins at 121.5 s.
+  const Case cases[] = {
+      {"--impair outage:60", 122'500'000},      {"--impair outage:60@3", 122'500'000},
+      {"--impair outage:120:off", 122'500'000}, {"--impair jitter:500", 122'500'000},
+      {"--impair stretch:-999", 122'500'000},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = RunMinutemark(dir, std::string("--minutes 2 ") + c.faults);
+    ASSERT_EQ(run.status, 0) << c.faults << ": " << run.log;
+    EXPECT_EQ(lines(run.log), 3) << c.faults << ": " << run.log;
+    const TraceRead trace = ReadTrace(run.file);
+    EXPECT_EQ(trace.problem, "") << c.faults;
+    EXPECT_LE(trace.end_us, c.end_us) << c.faults;
+    for (const auto& span : trace.reduced) EXPECT_GT(span.end_us, span.start_us) << c.faults;
+  }
 }
 
 }  // namespace

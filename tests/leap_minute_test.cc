@@ -161,5 +161,30 @@ TEST(LeapMinute, IsAnnouncedInExactlyTheSixtyFramesOfTheHourItEnds) {
   }
 }
 
+// Started within the minute that ends with a leap second: the leap second
+// follows second 59 and is sent as the minute's mark, then the next minute
+// whole, on time, announcing the minute after it.
+TEST(LeapMinute, AStartInTheLeapMinuteSendsTheLeapSecondAndTheNextMinute) {
+  const std::int64_t midnight = At(2027, 7, 1, 0, 0, 0);  // universal, after the leap second
+  SimulatedMachine machine(LocalDateTimeOf(midnight - 60 * kSecond), kStep);  // 23:59:00
+  machine.SetLeapSeconds({midnight / kSecond});
+  std::string before_first_pulse;  // row 1: the status line of the second before
+  machine.OnPortWrite([&](const SimulatedMachine::PortEvent&) {
+    if (before_first_pulse.empty()) before_first_pulse = Row(machine, 1);
+  });
+  // The clock counts the leap second: 00:00:00 is a second later than its name.
+  const std::int64_t minute_start = midnight + kSecond - 500'000;
+  machine.RunUntil(minute_start + 61 * kSecond);
+  const auto pulses = Pulses(machine.port_log());
+  ASSERT_GE(pulses.size(), 60u);
+  EXPECT_EQ(pulses[0].start, minute_start);  // nothing in the leap second: DCF77's mark
+  EXPECT_EQ(before_first_pulse.substr(0, 24), "06-30-2027    23:59:60 =");
+  for (int i = 0; i < 59; ++i) EXPECT_EQ(pulses[i].start, minute_start + i * kSecond) << i;
+  EXPECT_EQ(pulses[59].start, minute_start + 60 * kSecond);
+  const auto d = Decode(FrameOf(pulses));
+  EXPECT_TRUE(d.parities_ok);
+  EXPECT_EQ(d.hour * 100 + d.minute, 1);  // 00:01
+}
+
 }  // namespace
 }  // namespace minutemark

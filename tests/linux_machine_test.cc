@@ -18,8 +18,9 @@ struct TimeLimit {};
 
 // A clock that jumps to each deadline instead of waiting, and calls `at_wait`
 // at every wait so a test can type keys, raise signals or set the clock back
-// (`step`, applied as the wait ends). The steady scale runs with the jumps and
-// ignores steps; the time limit is on it.
+// (`step`, applied as the wait ends). A key typed or a signal raised then
+// ends the wait at once, as in a real one. The steady scale runs with the
+// jumps and ignores steps; the time limit is on it.
 class JumpingClock final : public ProgramClock {
  public:
   JumpingClock(std::int64_t start, std::int64_t limit)
@@ -28,12 +29,14 @@ class JumpingClock final : public ProgramClock {
   std::int64_t SteadyMicros() override { return steady_; }
   bool WaitUntil(std::int64_t deadline, int fd) override {
     if (at_wait) at_wait(now_, deadline);
+    pollfd key{fd, POLLIN, 0};
+    const bool typed = poll(&key, 1, 0) > 0;
+    if (typed || EndRequested()) return typed;
     if (deadline > now_) steady_ += deadline - now_, now_ = deadline;
     now_ += step;
     step = 0;
     if (steady_ > limit_) throw TimeLimit{};
-    pollfd key{fd, POLLIN, 0};
-    return poll(&key, 1, 0) > 0;
+    return false;
   }
   std::function<void(std::int64_t now, std::int64_t deadline)> at_wait;
   std::int64_t step = 0;
@@ -99,6 +102,7 @@ class LinuxMachineTest : public ::testing::Test {
       if (!typed && now >= at) {
         Type(bytes);
         typed = true;
+        typed_at_ = now;
       }
     };
   }
@@ -116,6 +120,7 @@ class LinuxMachineTest : public ::testing::Test {
   } keyboard_;
   Events events_;
   std::vector<std::pair<std::int64_t, std::int64_t>> waits_;
+  std::int64_t typed_at_ = 0;  // the clock when TypeAt typed
   JumpingClock clock_{kStart, kStart + 10 * kSecond};
   FakeConsole console_{keyboard_.out, events_};
   RecordingPort port_{events_};
@@ -130,8 +135,9 @@ TEST_F(LinuxMachineTest, EscapeEndsTheRunWithStatusZeroAndTheLastScreenDrawn) {
   EXPECT_EQ(port_.times[0], kStart + 1500'000);
   EXPECT_EQ(port_.addresses[0], 0x3BC);
   // Escape counts once the terminal has been quiet for the delay.
-  EXPECT_GE(clock_.NowMicros(), kStart + 3 * kSecond + KeyReader::kEscapeDelayMicros);
-  EXPECT_LT(clock_.NowMicros(), kStart + 3 * kSecond + 2 * KeyReader::kEscapeDelayMicros);
+  EXPECT_EQ(typed_at_, kStart + 3 * kSecond + 500'000);  // the first wait from then on
+  EXPECT_GE(clock_.NowMicros(), typed_at_ + KeyReader::kEscapeDelayMicros);
+  EXPECT_LT(clock_.NowMicros(), typed_at_ + 2 * KeyReader::kEscapeDelayMicros);
   EXPECT_EQ(std::string(console_.shown.RowText(3).data(), 59),
             "00000000000000000000011000101111010010000101101001001001000");
   EXPECT_EQ(std::string(console_.shown.RowText(1).data(), 24), "12-21-2024    17:22:01 =");
@@ -161,15 +167,18 @@ TEST_F(LinuxMachineTest, AnEscapeReadJustBeforeTheClockIsSetBackCountsAfterTheDe
   }
 }
 
-TEST_F(LinuxMachineTest, WaitsReachTheNextHundredthAndNoDrawComesBeforeAnEdge) {
+// Each wait sleeps to the next edge or turn of the texts: DCF77's are at the
+// half seconds and 0.1 s or 0.2 s after, and nothing wakes it in between.
+TEST_F(LinuxMachineTest, WaitsEndOnlyAtEdgesAndTurnsAndNoDrawComesBeforeAnEdge) {
   TypeAt(kStart + 4 * kSecond, "\x1b[A");  // Up: dropped, the program goes on
   LinuxMachine machine(clock_, console_, port_, "");
   EXPECT_THROW(machine.Run(), TimeLimit);
   for (const auto& [now, deadline] : waits_) {
     ASSERT_GT(deadline, now);
-    ASSERT_LE(deadline - now, 10'000);
-    ASSERT_EQ(deadline % 10'000, 0);
+    ASSERT_LE(deadline - now, kSecond);
+    ASSERT_EQ(deadline % 100'000, 0) << deadline - kStart;
   }
+  EXPECT_LE(waits_.size(), 10u * 4);  // a wait to each edge and the turn, in 10 s
   // Each edge follows the wait that saw its moment: terminal output only comes after it.
   int edges = 0;
   for (std::size_t i = 1; i < events_.size(); ++i) {
@@ -183,12 +192,15 @@ TEST_F(LinuxMachineTest, WaitsReachTheNextHundredthAndNoDrawComesBeforeAnEdge) {
 
 TEST_F(LinuxMachineTest, AnEndingSignalEndsItLikeEscape) {
   SignalHandlers handlers;
-  clock_.at_wait = [](std::int64_t now, std::int64_t) {
-    if (now >= kStart + 2 * kSecond) raise(SIGTERM);
+  std::int64_t raised_at = 0;
+  clock_.at_wait = [&raised_at](std::int64_t now, std::int64_t) {
+    if (now < kStart + 2 * kSecond || raised_at != 0) return;
+    raise(SIGTERM);
+    raised_at = now;
   };
   LinuxMachine machine(clock_, console_, port_, "");
   EXPECT_EQ(machine.Run(), 0);
-  EXPECT_LT(clock_.NowMicros(), kStart + 2 * kSecond + 20'000);
+  EXPECT_EQ(clock_.NowMicros(), raised_at);
 }
 
 }  // namespace

@@ -56,15 +56,8 @@ TEST_F(LocalClockTest, TextsNameTheNearestSecondInLocalTime) {
   }
 }
 
-TEST_F(LocalClockTest, CounterIsUnroundedHundredthsSinceLocalMidnight) {
-  EXPECT_FLOAT_EQ(clock_.SecondsCounter({Utc(2024, 12, 21, 16, 21, 58, 49) + 9'999, false}),
-                  62518.49f);
-  EXPECT_FLOAT_EQ(clock_.SecondsCounter({Utc(2024, 12, 31, 22, 59, 59, 60), false}), 86399.60f);
-  EXPECT_FLOAT_EQ(clock_.SecondsCounter({Utc(2024, 12, 31, 23, 0, 0, 1), false}), 0.01f);
-}
-
 // A leap second reads as second 60 of the minute it ends, in the texts and
-// the counter; the second before it, of the same POSIX time, keeps its own.
+// the readings; the second before it, of the same POSIX time, keeps its own.
 TEST_F(LocalClockTest, ALeapSecondIsSecond60OfItsMinute) {
   const std::int64_t last = Utc(2016, 12, 31, 23, 59, 59, 0);
   const CivilMoment before{last, false}, leap{last, true};
@@ -72,8 +65,8 @@ TEST_F(LocalClockTest, ALeapSecondIsSecond60OfItsMinute) {
   EXPECT_EQ(clock_.TimeText(leap), TextView("00:59:60", 8));
   EXPECT_EQ(clock_.DateText(leap), TextView("01-01-2017", 10));
   EXPECT_EQ(clock_.TimeText(before), TextView("00:59:59", 8));
-  EXPECT_FLOAT_EQ(clock_.SecondsCounter({last + 250'000, false}), 3599.25f);
-  EXPECT_FLOAT_EQ(clock_.SecondsCounter({last + 250'000, true}), 3600.25f);
+  EXPECT_EQ(clock_.At({last + 250'000, false}).second, 59);
+  EXPECT_EQ(clock_.At({last + 250'000, true}).second, 60);
 }
 
 TEST_F(LocalClockTest, ZoneOfAMinuteAheadSeesTheChangeAtItsMinute) {
@@ -172,7 +165,6 @@ std::int64_t CivilOffset(std::int64_t micros, const LocalDateTime& civil) {
 void ExpectReadsAsReference(LocalClock& clock, std::int64_t micros) {
   const Reference want = ReferenceAt(micros);
   ASSERT_EQ(Show(clock.At(micros)), Show(want.civil)) << "at " << micros;
-  ASSERT_EQ(clock.SecondsCounter({micros, false}), SecondsCounterOf(want.civil)) << "at " << micros;
   const LocalDateTime rounded = LocalDateTimeAt(RoundedSecond(micros) * 1'000'000);
   ASSERT_EQ(clock.TimeText(NearestSecond(micros)), TimeTextOf(rounded)) << "at " << micros;
   ASSERT_EQ(clock.DateText(NearestSecond(micros)), DateTextOf(rounded)) << "at " << micros;

@@ -19,7 +19,8 @@ class StoppedLinuxClock final : public ScreenModelServices {
   CommandText CommandWord() override { return {}; }
   DateString DateText() override { return local_.DateText(Second()); }
   TimeString TimeText() override { return local_.TimeText(Second()); }
-  float SecondsCounter() override { return local_.SecondsCounter({micros_, false}); }
+  MonotonicMicros MonotonicNow() override { return micros_; }
+  MonotonicMicros NextSecondTurn() override { return micros_ + 1'000'000; }
   LocalZone ZoneAt(std::int16_t minutes_ahead) override {
     return local_.ZoneOfMinute(Second().posix_micros, minutes_ahead);
   }
@@ -28,7 +29,7 @@ class StoppedLinuxClock final : public ScreenModelServices {
   std::int8_t Dut1Tenths(std::int16_t minutes_ahead) override {
     return static_cast<std::int8_t>(dut1_ + 10 * minutes_ahead);
   }
-  KeyText KeyPoll() override { return {}; }
+  KeyText KeyPoll(MonotonicMicros) override { return {}; }
   void PortWrite(std::uint16_t, std::uint8_t) override {}
   [[noreturn]] void EndProgram() override { std::abort(); }
 

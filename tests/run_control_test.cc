@@ -323,6 +323,62 @@ TEST_F(HeadlessRunTest, ALeapSecondGivesItsMinute61SecondsOnEveryKindOfClock) {
   }
 }
 
+// A system clock that leaves the leap second out (smeared, or a client that
+// does not hand it to the kernel): for every code, second 60 lasts 0.75 s
+// and second 00 0.25 s, each beginning with its own shape, and from second
+// 01 on the edges and the minutes are those of a clock that counts the leap
+// second itself.
+TEST_F(HeadlessRunTest, ASmearedLeapSecondKeepsEveryCodesMarksOnTheirSeconds) {
+  constexpr std::int64_t kMidnight = 1483228800 * kSecond;  // 2017-01-01 00:00 UTC
+  constexpr std::int64_t kFrom = kMidnight - 62 * kSecond;
+  for (TimeCode code : {TimeCode::kDcf77, TimeCode::kMsf, TimeCode::kWwvb, TimeCode::kJjy}) {
+    SCOPED_TRACE(TraitsOf(code).name);
+    struct Run {
+      std::vector<std::pair<std::int64_t, std::uint8_t>> writes;
+      std::string log;
+    };
+    const auto run = [&](ProgramClock& clock) {
+      std::FILE* log = tmpfile();
+      LogConsole console(log, stderr, {});
+      RecordingPort port;
+      RunSettings settings;
+      settings.minutes = 2;
+      settings.code = code;
+      settings.leap_seconds = {kMidnight / kSecond};
+      LinuxMachine machine(clock, console, port, "", settings);
+      EXPECT_EQ(machine.Run(), 0);
+      Run result{port.writes, ""};
+      std::rewind(log);
+      for (int ch; (ch = std::fgetc(log)) != EOF;) result.log += static_cast<char>(ch);
+      std::fclose(log);
+      return result;
+    };
+    FastClock own(kFrom);
+    LeapingSystemClock system(kFrom, kMidnight, false);
+    LeapStepClock smeared(system, {kMidnight / kSecond});
+    const Run counted = run(own);
+    const Run left_out = run(smeared);
+    EXPECT_EQ(left_out.log, counted.log);
+    // On the program's clock, which counts the leap second: it reads second
+    // 60 from the midnight - 0.5 s (as the counting clock does, up to the
+    // jump), jumps from its 0.25 s to 1.25 s, where second 00 begins with
+    // an edge in every code, then turns to second 01 at 1.5 s.
+    const auto part = [](const Run& r, std::int64_t from, std::int64_t to) {
+      std::vector<std::pair<std::int64_t, std::uint8_t>> writes;
+      for (const auto& w : r.writes) {
+        if (w.first >= from && w.first < to) writes.push_back(w);
+      }
+      return writes;
+    };
+    const std::int64_t jump = kMidnight + 250'000;
+    const std::int64_t second_01 = kMidnight + 1'500'000;
+    EXPECT_EQ(part(left_out, 0, jump), part(counted, 0, jump));
+    EXPECT_EQ(part(left_out, second_01, INT64_MAX), part(counted, second_01, INT64_MAX));
+    ASSERT_FALSE(part(left_out, jump, second_01).empty());
+    EXPECT_EQ(part(left_out, jump, second_01).front().first, jump + kSecond);
+  }
+}
+
 // Summer and standard time by the zone's offsets: in Ireland tzdata calls
 // winter (GMT) the daylight-saving time, with a negative offset, yet the
 // frames must name summer time in July and standard time in January.
@@ -365,14 +421,15 @@ TEST_F(HeadlessRunTest, StandardFramesNameSummerTimeByTheOffsetsOfTheZone) {
   }
 }
 
-// A fast clock that stops at every tick, as a real clock's waits do.
+// A fast clock whose waits end at the next hundredth at the latest, as waits
+// cut short by keys or signals do.
 class EveryTickClock final : public ProgramClock {
  public:
   explicit EveryTickClock(std::int64_t start) : now_(start) {}
   std::int64_t NowMicros() override { return now_; }
   std::int64_t SteadyMicros() override { return now_; }
   bool WaitUntil(std::int64_t deadline, int) override {
-    now_ = std::max(now_, deadline);
+    now_ = std::max(now_, std::min(deadline, (now_ / 10'000 + 1) * 10'000));
     ++waits;
     return false;
   }
@@ -382,11 +439,11 @@ class EveryTickClock final : public ProgramClock {
   std::int64_t now_;
 };
 
-// --fast skips the ticks at which nothing the program read can change: the
-// same edges at the same moments, the same frames and the same end as a
-// clock stopping at every hundredth, across a change of summer time, a leap
+// The edges are scheduled, not found by polling: waits that end early give
+// the same edges at the same moments, the same frames and the same end as
+// waits that end at their deadline, across a change of summer time, a leap
 // second and the end of the year 9999.
-TEST_F(HeadlessRunTest, FastClockSkipsOnlyTicksAtWhichNothingChanges) {
+TEST_F(HeadlessRunTest, WaitsEndedEarlyChangeNoEdge) {
   testing::ScopedZone zone("Europe/Berlin");
   struct Case {
     const char* what;

@@ -18,13 +18,10 @@ using testing::Pulse;
 using testing::Pulses;
 using testing::Row;
 
-constexpr std::int64_t kCounterStep = 10'000;  // the counter moves in hundredths
-
-// The entry a pulse carries, from its width: 0.1 s or 0.2 s, at most one
-// counter step (and a clock step) longer.
+// The entry a pulse carries, from its width: exactly 0.1 s or 0.2 s.
 int EntryOf(const Pulse& p) {
-  if (p.width >= 100'000 && p.width <= 100'000 + kCounterStep + kStep) return 0;
-  if (p.width >= 200'000 && p.width <= 200'000 + kCounterStep + kStep) return 1;
+  if (p.width == 100'000) return 0;
+  if (p.width == 200'000) return 1;
   ADD_FAILURE() << "pulse of " << p.width << " us at " << p.start;
   return -1;
 }
@@ -154,27 +151,29 @@ TEST(Transmitter, APulseRunningThroughMidnightEndsOnTime) {
   EXPECT_NEAR(pulses[1].start, At(2025, 1, 1, 0, 0, 0, 50), 2 * kStep);
 }
 
-TEST(Transmitter, AClockSteppedBackDuringAPulseEndsItAtOnceAndSendingGoesOn) {
+TEST(Transmitter, AClockSteppedBackByAnHourGivesUpTheMinuteAndTheNextMarkIsOnTime) {
   SimulatedMachine machine({2024, 12, 21, 17, 21, 59}, kStep);
   const std::int64_t step_at = At(2024, 12, 21, 17, 22, 4, 55);  // in the pulse of second 05
   machine.ScheduleClockStep(step_at, -3600 * kSecond);
-  machine.RunUntil(step_at + 25 * kSecond);  // in steps: the clock itself goes back
-  const auto& log = machine.port_log();
-  const auto pulses = Pulses(log);
-  ASSERT_GT(pulses.size(), 20u);
-  for (const Pulse& p : pulses) EXPECT_LE(p.width, 200'000 + kCounterStep + kStep);
-  // The pulse of second 05 ends right after the step.
-  EXPECT_LE(pulses[5].start + pulses[5].width - (step_at - 3600 * kSecond), 2 * kStep);
-  // Later seconds follow the new clock, one second apart.
-  for (std::size_t n = 8; n < pulses.size(); ++n) {
-    EXPECT_NEAR(pulses[n].start - pulses[n - 1].start, kSecond, 2 * kStep) << "pulse " << n;
-  }
+  const std::int64_t next_mark = At(2024, 12, 21, 16, 22, 59, 50);
+  machine.RunFor(step_at - machine.now() + next_mark - (step_at - 3600 * kSecond) + 2500'000);
+  const auto pulses = Pulses(machine.port_log());
+  ASSERT_EQ(pulses.size(), 6u + 3);
+  // The pulse of second 05 keeps its length (the texts still read second
+  // 05); second 06 reads another minute, and nothing is sent until the mark
+  // of the minute the clock reads now.
+  const std::int64_t width = pulses[5].width + 3600 * kSecond;  // as the clock was set
+  EXPECT_TRUE(width == 100'000 || width == 200'000) << width;
+  EXPECT_EQ(pulses[6].start, next_mark);
+  EXPECT_EQ(pulses[8].start, next_mark + 2 * kSecond);
 }
 
-// When the clock no longer reads the second being sent, the minute in progress
-// is given up and the program finds second 59 again: the next minute mark
-// comes on time and its frame announces the right minute. A second that only
-// begins late keeps its minute.
+// When the clock no longer reads the second or the minute being sent, the
+// minute in progress is given up and the program finds second 59 again: the
+// next minute mark comes on time and its frame announces the right minute,
+// whatever the step, whole minutes and hours included. A second that only
+// begins late keeps its minute. The machine does not foresee the steps: it
+// sees them when it next wakes, at an edge or a turn of the texts.
 TEST(Transmitter, AStallOrAStepOfTheClockCostsAtMostTheMinuteItHits) {
   struct Case {
     const char* what;
@@ -194,10 +193,23 @@ TEST(Transmitter, AStallOrAStepOfTheClockCostsAtMostTheMinuteItHits) {
        At(2024, 12, 21, 17, 21, 59, 50), 1723},
       {"a second begun 0.6 s late", At(2024, 12, 21, 17, 22, 20, 40), 600'000, false,
        At(2024, 12, 21, 17, 22, 59, 50), 1724},
+      {"the clock stepped on by 60 s", At(2024, 12, 21, 17, 22, 20, 0), 60 * kSecond, true,
+       At(2024, 12, 21, 17, 23, 59, 50), 1725},
+      {"the clock stepped back by 60 s", At(2024, 12, 21, 17, 22, 20, 0), -60 * kSecond, true,
+       At(2024, 12, 21, 17, 21, 59, 50), 1723},
+      {"the clock stepped on by an hour", At(2024, 12, 21, 17, 22, 20, 0), 3600 * kSecond, true,
+       At(2024, 12, 21, 18, 22, 59, 50), 1824},
+      {"the clock stepped back by an hour", At(2024, 12, 21, 17, 22, 20, 0), -3600 * kSecond, true,
+       At(2024, 12, 21, 16, 22, 59, 50), 1624},
+      {"the clock stepped on by 61 s", At(2024, 12, 21, 17, 22, 20, 0), 61 * kSecond, true,
+       At(2024, 12, 21, 17, 23, 59, 50), 1725},
+      // Seen at the turn to second 00, whose seconds are right but not its minute.
+      {"the clock stepped on by 120 s in second 59", At(2024, 12, 21, 17, 22, 58, 70),
+       120 * kSecond, true, At(2024, 12, 21, 17, 25, 59, 50), 1727},
   };
   for (const Case& c : cases) {
     SimulatedMachine machine({2024, 12, 21, 17, 21, 59}, kStep);
-    machine.ScheduleClockStep(c.at, c.delta);
+    machine.ScheduleClockStep(c.at, c.delta, false);
     const std::int64_t start = machine.now();
     machine.RunFor(c.next_whole + 60 * kSecond - start - c.delta);
     const auto pulses = Pulses(machine.port_log());
@@ -260,7 +272,10 @@ TEST(Transmitter, SendsEachSecondAsTheReductionsOfItsShape) {
   SimulatedMachine machine({2024, 12, 21, 17, 21, 59, 50}, kStep);  // the text reads 17:22:00
   ShapesEncoder encoder;
   EscapePoll escape_poll(machine);
-  Transmitter transmitter(machine, encoder, escape_poll, 0x378);
+  ClockSeconds seconds(machine, escape_poll);
+  seconds.WaitWhileSecondReads("59");  // reads 00: that second begins now
+  seconds.Expect(UniversalMinuteRead(machine));
+  Transmitter transmitter(machine, encoder, escape_poll, seconds, 0x378);
   const std::int64_t minute = At(2024, 12, 21, 17, 21, 59, 50);
   std::vector<std::string> status;  // row 1 at each write of 0
   machine.OnPortWrite([&](const SimulatedMachine::PortEvent& e) {
@@ -284,7 +299,7 @@ TEST(Transmitter, SendsEachSecondAsTheReductionsOfItsShape) {
   for (std::size_t n = 0; n < std::size(expected); ++n) {
     const Write& w = expected[n];
     const std::int64_t at = minute + w.second * kSecond + w.ms * 1000;
-    EXPECT_NEAR(log[n].micros, at, kCounterStep + 2 * kStep) << "write " << n;
+    EXPECT_EQ(log[n].micros, at) << "write " << n;
     EXPECT_EQ(log[n].value, w.value) << "write " << n;
   }
   // Seconds 6..59 as 0s, then second 0 of the next minute, from the same shape.

@@ -56,8 +56,4 @@ LocalDateTime RoundedToSecond(const ClockReading& reading) {
   return t;
 }
 
-float SecondsOfDay(const ClockReading& reading) {
-  return static_cast<float>(reading.millis / 1000.0);
-}
-
 }  // namespace minutemark::dos

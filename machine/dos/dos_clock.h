@@ -74,7 +74,4 @@ ClockReading CarriedIntoDate(int year, int month, int day, std::uint32_t millis)
 // second, carrying into minutes, hours and the date.
 LocalDateTime RoundedToSecond(const ClockReading& reading);
 
-// Seconds since midnight, unrounded.
-float SecondsOfDay(const ClockReading& reading);
-
 }  // namespace minutemark::dos

@@ -31,7 +31,12 @@ ClockReading DosMachine::ReadClock() {
       millis = MillisOfDosTime(t.hour, t.minute, t.second, t.hundredths);
     }
     const DosDate after = GetSystemDate();
-    if (before == after) return CarriedIntoDate(before.year, before.month, before.day, millis);
+    if (before != after) continue;
+    // The time of day begins again at midnight; the count goes on.
+    if (millis + kMillisPerDay / 2 < last_reading_) days_millis_ += kMillisPerDay;
+    last_reading_ = millis;
+    monotonic_millis_ = days_millis_ + millis;
+    return CarriedIntoDate(before.year, before.month, before.day, millis);
   }
 }
 
@@ -39,9 +44,18 @@ DateString DosMachine::DateText() { return DateTextOf(RoundedToSecond(ReadClock(
 
 TimeString DosMachine::TimeText() { return TimeTextOf(RoundedToSecond(ReadClock())); }
 
-float DosMachine::SecondsCounter() { return SecondsOfDay(ReadClock()); }
+MonotonicMicros DosMachine::MonotonicNow() {
+  ReadClock();
+  return monotonic_millis_ * 1000;
+}
 
-KeyText DosMachine::KeyPoll() {
+MonotonicMicros DosMachine::NextSecondTurn() {
+  // The texts are rounded: they turn when the time of day passes a half second.
+  const std::uint32_t to_turn = 1000 - (ReadClock().millis + 500) % 1000;  // [1, 1000]
+  return (monotonic_millis_ + to_turn) * 1000;
+}
+
+KeyText DosMachine::KeyPoll(MonotonicMicros) {
   KeyText key;
   if (!KeystrokeWaiting()) return key;
   const std::uint16_t keystroke = ReadKeystroke();

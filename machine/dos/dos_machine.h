@@ -32,13 +32,16 @@ class DosMachine final : public ScreenModelServices {
   CommandText CommandWord() override;
   DateString DateText() override;
   TimeString TimeText() override;
-  float SecondsCounter() override;
+  // Milliseconds of the clock readings, counted on across midnight.
+  MonotonicMicros MonotonicNow() override;
+  MonotonicMicros NextSecondTurn() override;
   // DOS keeps local time without zones: no offset, no summer time.
   LocalZone ZoneAt(std::int16_t) override { return {}; }
   // Nor leap seconds or UT1.
   LeapSecondAhead NextLeapSecond() override { return {}; }
   std::int8_t Dut1Tenths(std::int16_t) override { return 0; }
-  KeyText KeyPoll() override;
+  // Never waits: DOS has nothing to sleep in, and the callers poll.
+  KeyText KeyPoll(MonotonicMicros wake_by) override;
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
   [[noreturn]] void EndProgram() override;
 
@@ -47,7 +50,10 @@ class DosMachine final : public ScreenModelServices {
   ClockReading ReadClock();
 
   ClockSource clock_source_;
-  std::uint32_t last_millis_ = 0;
+  std::uint32_t last_millis_ = 0;      // the timer's last time of day, kept from running back
+  std::uint32_t last_reading_ = 0;     // the last reading's time of day
+  std::int64_t days_millis_ = 0;       // the midnights passed since the start, in ms
+  std::int64_t monotonic_millis_ = 0;  // of the last reading
   BiosScreen bios_;
 };
 

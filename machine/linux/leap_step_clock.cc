@@ -34,4 +34,10 @@ std::int64_t LeapStepClock::NowMicros() {
   return now + ahead_;
 }
 
+std::int64_t LeapStepClock::MayJumpAfter(std::int64_t now) {
+  if (next_ == midnights_.size()) return INT64_MAX;
+  const std::int64_t jump = midnights_[next_] + kStepGraceMicros + ahead_;
+  return jump > now ? jump : INT64_MAX;
+}
+
 }  // namespace minutemark

@@ -26,6 +26,10 @@ class LeapStepClock final : public ProgramClock {
   }
   // The leap seconds the system clock did not repeat.
   std::int64_t GainedMicros() const override { return gained_; }
+  // Where a system clock that did not step back is taken to have left the
+  // leap second out: this clock jumps a second ahead then.
+  std::int64_t MayJumpAfter(std::int64_t now) override;
+  bool Jumps() const override { return system_.Jumps(); }
 
   // How long after the midnight the system clock may still read on before a
   // step back that repeats 23:59:59: the kernel applies it at its next tick.

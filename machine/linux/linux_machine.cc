@@ -22,10 +22,9 @@ constexpr std::int64_t kMicrosPerHundredth = 10'000;
 // Below the program's four rows and the clock's health on row 6.
 constexpr int kZoneRow = 5;
 constexpr int kZoneNoticeRow = 7;
-
-std::int64_t NextHundredth(std::int64_t micros) {
-  return (FloorDiv(micros, kMicrosPerHundredth) + 1) * kMicrosPerHundredth;
-}
+// The longest wait: a clock set back meanwhile leaves the readings' moments
+// far ahead, and keys and signals are taken when they come anyway.
+constexpr std::int64_t kLongestWait = kMicrosPerSecond;
 
 // The clock texts name the rounded second, which turns at each half second.
 std::int64_t NextHalfSecond(std::int64_t micros) {
@@ -49,6 +48,7 @@ int LinuxMachine::Run() {
   try {
     RunProgram(*this, TraitsOf(settings_.code), settings_.frame_kind, &hook_);
   } catch (const ProgramEnded& ended) {
+    port_.Flush();  // a failure to write what was held back fails the run
     return ended.exit_status;
   }
 }
@@ -63,11 +63,19 @@ CivilMoment LinuxMachine::RoundedAt(std::int64_t now) const {
 
 CivilMoment LinuxMachine::RoundedNow() {
   const std::int64_t now = clock_.NowMicros();
+  // Read many times between two turns: the same rounded second names the
+  // same civil second.
+  if (now < rounded_from_ || now >= rounded_holds_until_) {
+    const std::int64_t second = RoundedSecond(now) * kMicrosPerSecond;
+    rounded_from_ = second - kMicrosPerSecond / 2;
+    rounded_holds_until_ = second + kMicrosPerSecond / 2;
+    rounded_ = timeline_.Civil(second);
+  }
   // A leap second begins on a whole second of the clock and the year bounds
   // lie on half seconds, so what follows from the rounded second holds as
   // long as it does.
-  ReadingHoldsUntil(NextHalfSecond(now));
-  return RoundedAt(now);
+  ReadingHoldsUntil(rounded_holds_until_);
+  return rounded_;
 }
 
 // The date text has four-digit years: after 9999-12-31 it would show the
@@ -82,21 +90,26 @@ DateString LinuxMachine::DateText() {
   if (second.posix_micros < years_start_) {
     throw std::runtime_error("the clock is before 0001-01-01 00:00:00; dates begin with 0001");
   }
-  return local_.DateText(second);
+  if (date_for_ != rounded_from_) {
+    date_text_ = local_.DateText(second);
+    date_for_ = rounded_from_;
+  }
+  return date_text_;
 }
 
-TimeString LinuxMachine::TimeText() { return local_.TimeText(RoundedNow()); }
+TimeString LinuxMachine::TimeText() {
+  const CivilMoment second = RoundedNow();
+  if (time_for_ != rounded_from_) {
+    time_text_ = local_.TimeText(second);
+    time_for_ = rounded_from_;
+  }
+  return time_text_;
+}
 
-float LinuxMachine::SecondsCounter() {
+MonotonicMicros LinuxMachine::NextSecondTurn() {
   const std::int64_t now = clock_.NowMicros();
-  ReadingHoldsUntil(NextHundredth(now));
-  const CivilMoment moment = timeline_.Civil(now);
-  const float counter = local_.SecondsCounter(moment);
-  // The second half of the leap second already belongs to the next second
-  // of the texts, which counts on from the second before: back by one, so
-  // that a pulse begun at the half (WWVB's marker, MSF's mark) is timed on.
-  const bool texts_past_leap = moment.leap_second && !RoundedAt(now).leap_second;
-  return texts_past_leap ? counter - 1 : counter;
+  const std::int64_t turn = std::min(NextHalfSecond(now), clock_.MayJumpAfter(now));
+  return clock_.SteadyMicros() + (turn - now);
 }
 
 LocalZone LinuxMachine::ZoneAt(std::int16_t minutes_ahead) {
@@ -120,7 +133,7 @@ LeapSecondAhead LinuxMachine::NextLeapSecond() {
   return timeline_.NextAfter(FloorDiv(RoundedNow().posix_micros, 60 * kMicrosPerSecond) * 60);
 }
 
-KeyText LinuxMachine::KeyPoll() {
+KeyText LinuxMachine::KeyPoll(MonotonicMicros wake_by) {
   if (EndRequested()) EndProgram();
   // The Escape delay runs on the steady scale: an Escape read just before the
   // clock is set back must not wait for the clock to make up the step.
@@ -130,14 +143,18 @@ KeyText LinuxMachine::KeyPoll() {
   // texts, so that terminal output never delays an edge.
   DrawIfChanged();
   const std::int64_t now = clock_.NowMicros();
-  const bool skip = clock_.Jumps() && readings_hold_until_ != INT64_MAX;
-  std::int64_t deadline = skip ? readings_hold_until_ : NextHundredth(now);
+  const std::int64_t steady = clock_.SteadyMicros();
+  if (MinutesOver(now)) EndProgram();
+  std::int64_t deadline =
+      std::min({readings_hold_until_, clock_.MayJumpAfter(now), now + kLongestWait});
   readings_hold_until_ = INT64_MAX;
+  if (wake_by != kNoDeadline) deadline = std::min(deadline, now + (wake_by - steady));
   if (keys.decide_at() != std::numeric_limits<std::int64_t>::max()) {
-    deadline = std::min(deadline, now + (keys.decide_at() - clock_.SteadyMicros()));
+    deadline = std::min(deadline, now + (keys.decide_at() - steady));
   }
   if (clock_.WaitUntil(deadline, keys.fd())) keys.ReadWaiting(clock_.SteadyMicros());
   if (EndRequested()) EndProgram();
+  if (MinutesOver(clock_.NowMicros())) EndProgram();
   if (auto key = keys.Take(clock_.SteadyMicros())) return *key;
   return KeyText();
 }
@@ -149,13 +166,24 @@ void LinuxMachine::PortWrite(std::uint16_t address, std::uint8_t byte) {
 }
 
 bool LinuxMachine::MinutesSent(std::int64_t now, std::uint8_t byte) {
+  if (written_ && now < minutes_end_not_before_) return false;
   // The first write begins the first minute, at its second 00. Counted on
   // the civil scale, every minute is 60 seconds long, whatever the zone does
   // meanwhile; a leap second shares its count with the one before it.
   const std::int64_t second = FloorDiv(RoundedAt(now).posix_micros, kMicrosPerSecond);
-  if (!written_) first_second_ = second;
+  if (!written_) {
+    first_second_ = second;
+    // Leap seconds only make the civil minutes longer on the clock.
+    minutes_end_not_before_ = now + 60 * kMicrosPerSecond * settings_.minutes;
+  }
   written_ = true;
   return byte == kIdleLevel && second - first_second_ >= 60LL * settings_.minutes;
+}
+
+bool LinuxMachine::MinutesOver(std::int64_t now) const {
+  if (settings_.minutes == 0 || !written_ || now < minutes_end_not_before_) return false;
+  const std::int64_t second = FloorDiv(RoundedAt(now).posix_micros, kMicrosPerSecond);
+  return second - first_second_ > 60LL * settings_.minutes;
 }
 
 void LinuxMachine::EndProgram() {

@@ -62,17 +62,19 @@ class LinuxMachine final : public ScreenModelServices {
   CommandText CommandWord() override;
   DateString DateText() override;
   TimeString TimeText() override;
-  float SecondsCounter() override;
+  // The program clock's steady scale.
+  MonotonicMicros MonotonicNow() override { return clock_.SteadyMicros(); }
+  MonotonicMicros NextSecondTurn() override;
   LocalZone ZoneAt(std::int16_t minutes_ahead) override;
   LeapSecondAhead NextLeapSecond() override;
   // --dut1, and a second more for each leap second the run has passed by
   // then; 0 throughout without --dut1.
   std::int8_t Dut1Tenths(std::int16_t minutes_ahead) override;
-  // Draws the screen if it changed, then waits for a key until the clock's
-  // next hundredth: nothing the core looks at changes sooner. On a clock
-  // that jumps, until the first moment at which a reading taken since the
-  // last wait can change: the same readings in fewer turns.
-  KeyText KeyPoll() override;
+  // Draws the screen if it changed, then waits for a key until `wake_by`
+  // or the first moment at which a reading taken since the last wait can
+  // change, whichever is sooner, and at most a second: an edge's instant
+  // is slept to (an absolute deadline, on a clock that jumps a jump).
+  KeyText KeyPoll(MonotonicMicros wake_by) override;
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
   [[noreturn]] void EndProgram() override;
 
@@ -96,8 +98,11 @@ class LinuxMachine final : public ScreenModelServices {
   CivilMoment RoundedAt(std::int64_t now) const;
   // That of the clock now, a reading that holds until the next half second.
   CivilMoment RoundedNow();
-  // True once the minutes of the settings are sent and `byte` is the idle level.
+  // True once the minutes of the settings are sent and `byte` is the idle
+  // level, or, whatever the port holds, once the second 00 that follows them
+  // is over: a carrier held reduced (an outage) does not make the run longer.
   bool MinutesSent(std::int64_t now, std::uint8_t byte);
+  bool MinutesOver(std::int64_t now) const;
   // Notes that a reading just taken stays the same until `micros`.
   void ReadingHoldsUntil(std::int64_t micros) {
     readings_hold_until_ = std::min(readings_hold_until_, micros);
@@ -111,6 +116,17 @@ class LinuxMachine final : public ScreenModelServices {
   RunSettings settings_;
   LeapTimeline timeline_;
   std::int64_t first_second_ = 0;  // the clock's rounded second at the first write
+  std::int64_t minutes_end_not_before_ = INT64_MAX;  // no end of the minutes sooner
+  // The last RoundedNow: the civil second, and the readings [from, until) that round to it.
+  CivilMoment rounded_;
+  std::int64_t rounded_from_ = 0;
+  std::int64_t rounded_holds_until_ = 0;
+  // The texts of the clock, and the rounded_from_ they were read at: the
+  // same rounded reading always names the same second.
+  DateString date_text_;
+  TimeString time_text_;
+  std::int64_t date_for_ = INT64_MIN;
+  std::int64_t time_for_ = INT64_MIN;
   bool written_ = false;
   std::int64_t readings_hold_until_ = INT64_MAX;  // since the last wait
   std::uint32_t drawn_revision_ = 0;              // the screen's revision the console last showed

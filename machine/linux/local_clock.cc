@@ -87,12 +87,14 @@ void LocalClock::MakeTexts(const CivilMoment& second) {
     return;
   }
   const LocalDateTime t = At(second);
-  date_text_ = DateTextOf(t);
+  // The date changes once a day: written anew only then.
+  if (t.day != date_text_day_ || t.month != date_text_month_ || t.year != date_text_year_) {
+    date_text_ = DateTextOf(t);
+    date_text_day_ = t.day, date_text_month_ = t.month, date_text_year_ = t.year;
+  }
   time_text_ = TimeTextOf(t);
   texts_second_ = second;
 }
-
-float LocalClock::SecondsCounter(const CivilMoment& moment) { return SecondsCounterOf(At(moment)); }
 
 LocalZone LocalClock::ZoneOfMinute(std::int64_t micros, int minutes_ahead) {
   // Zones change on whole minutes of universal time, so the minute can be

@@ -39,8 +39,6 @@ class LocalClock {
   // the time: never 24:00:00).
   DateString DateText(const CivilMoment& second);
   TimeString TimeText(const CivilMoment& second);
-  // Seconds since local midnight, unrounded, in hundredths.
-  float SecondsCounter(const CivilMoment& moment);
 
   // The zone in force at the start of the minute `minutes_ahead` after the
   // one that the rounded moment falls in. Its summer time is a stretch of a
@@ -59,6 +57,7 @@ class LocalClock {
   CivilMinute civil_date_;              // and its date
   CivilMoment texts_second_{INT64_MIN, false};
   DateString date_text_;
+  int date_text_day_ = 0, date_text_month_ = 0, date_text_year_ = 0;  // of date_text_
   TimeString time_text_;
   // The zone at the minutes the frames are built for and an hour on.
   std::array<ZoneStretch, 2> offsets_;

@@ -2,21 +2,45 @@
 
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/timerfd.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace minutemark {
-
-SystemClock::SystemClock() { prctl(PR_SET_TIMERSLACK, 1000UL); }
-
 namespace {
+
+constexpr std::int64_t kMicrosPerSecond = 1'000'000;
 
 std::int64_t MicrosOf(clockid_t clock) {
   timespec now{};
   clock_gettime(clock, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+  return static_cast<std::int64_t>(now.tv_sec) * kMicrosPerSecond + now.tv_nsec / 1000;
+}
+
+timespec TimespecOf(std::int64_t micros) {
+  return {static_cast<time_t>(micros / kMicrosPerSecond),
+          static_cast<long>(micros % kMicrosPerSecond * 1000)};
+}
+
+// Polls the key (skipped when negative) and the timer (skipped when
+// negative) with no timeout of its own but `timeout`, which may be null.
+int PollBoth(int fd, int timer, const timespec* timeout, bool& key_ready) {
+  pollfd fds[2] = {{fd, POLLIN, 0}, {timer, POLLIN, 0}};
+  const long ready = syscall(SYS_ppoll, fds, 2, timeout, nullptr, 0);
+  key_ready = ready > 0 && fds[0].revents != 0;
+  return static_cast<int>(ready);
 }
 
 }  // namespace
+
+SystemClock::SystemClock() : timer_(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {
+  prctl(PR_SET_TIMERSLACK, 1000UL);
+}
+
+SystemClock::~SystemClock() {
+  if (timer_ >= 0) close(timer_);
+}
 
 std::int64_t SystemClock::NowMicros() { return MicrosOf(CLOCK_REALTIME); }
 std::int64_t SystemClock::SteadyMicros() { return MicrosOf(CLOCK_BOOTTIME); }
@@ -24,10 +48,33 @@ std::int64_t SystemClock::SteadyMicros() { return MicrosOf(CLOCK_BOOTTIME); }
 bool SystemClock::WaitUntil(std::int64_t deadline, int fd) {
   std::int64_t wait = deadline - NowMicros();  // [0, ...): a passed deadline only polls
   if (wait < 0) wait = 0;
-  const timespec timeout{static_cast<time_t>(wait / 1'000'000),
-                         static_cast<long>(wait % 1'000'000 * 1000)};
-  pollfd key{fd, POLLIN, 0};  // poll skips a negative fd
-  return ppoll(&key, 1, &timeout, nullptr) > 0 && key.revents != 0;
+  bool key_ready = false;
+  const timespec none{0, 0};
+  if (wait == 0) {
+    PollBoth(fd, -1, &none, key_ready);
+    return key_ready;
+  }
+  if (timer_ < 0) {
+    const timespec timeout = TimespecOf(wait);
+    PollBoth(fd, -1, &timeout, key_ready);
+    return key_ready;
+  }
+  timespec monotonic{};
+  syscall(SYS_clock_gettime, CLOCK_MONOTONIC, &monotonic);
+  const std::int64_t end = static_cast<std::int64_t>(monotonic.tv_sec) * kMicrosPerSecond +
+                           monotonic.tv_nsec / 1000 + wait;
+  itimerspec at{};
+  at.it_value = TimespecOf(end);
+  at.it_value.tv_nsec += monotonic.tv_nsec % 1000;  // keep the reading's nanoseconds
+  if (at.it_value.tv_nsec >= 1'000'000'000)
+    at.it_value.tv_sec += 1, at.it_value.tv_nsec -= 1'000'000'000;
+  syscall(SYS_timerfd_settime, timer_, TFD_TIMER_ABSTIME, &at, nullptr);
+  PollBoth(fd, timer_, nullptr, key_ready);
+  std::uint64_t expirations = 0;
+  if (read(timer_, &expirations, sizeof expirations) < 0) {
+    // Not expired: the key or a signal came first; the next wait sets it anew.
+  }
+  return key_ready;
 }
 
 }  // namespace minutemark

@@ -122,11 +122,6 @@ TEST(DosClock, TextsNameTheNearestSecondAndTurnTheDateWithIt) {
   for (const Case& c : cases) EXPECT_EQ(Texts(c.reading), c.texts);
 }
 
-TEST(DosClock, SecondsOfDayIsUnrounded) {
-  EXPECT_FLOAT_EQ(SecondsOfDay({2024, 12, 21, MillisOfDosTime(17, 21, 59, 50)}), 62519.5f);
-  EXPECT_FLOAT_EQ(SecondsOfDay({2024, 12, 21, 1234}), 1.234f);
-}
-
 // DOSBox 0.74 never wraps the BIOS tick count: past midnight its DOS time
 // reads 24:00:00, 24:00:01, ... on the old date. Whole days of it are
 // carried into the date, for both clock sources.
@@ -159,11 +154,11 @@ TEST(DosClock, ATimePastTheDaysEndIsCarriedIntoTheDate) {
 
 TEST(DosClock, ATimerCountPastTheDayKeepsRunning) {
   // Second 1 of the next day, by a count that was never wrapped, and the
-  // counter of the day's own seconds from it.
+  // time of the day's own from it.
   const std::uint32_t past = MillisOfTimer({kTicksPerDay + 18, 0, kSquareWaveOutHigh, false});
   EXPECT_EQ(past, kMillisPerDay + 988);
   const ClockReading carried = CarriedIntoDate(2024, 12, 21, past);
-  EXPECT_FLOAT_EQ(SecondsOfDay(carried), 0.988f);
+  EXPECT_EQ(carried.millis, 988u);
   // Far on, it stays within 32 bits.
   EXPECT_EQ(MillisOfTimer({0xFFFF'FFFF, 0, kSquareWaveOutHigh, false}), 0xFFFF'FFFFu);
 }

@@ -48,7 +48,12 @@ wait "$qemu_pid" || status=$?
 [ "$status" -eq 1 ] || fail "qemu ended with status $status: the program's return code is not 0"
 
 echo "$com, port 278h:"
-"$FRAME_TOOL" trace "$trace" "$2" "$3" "$4" "$5" | tee "$SCRATCH/check" || fail "the trace check failed"
+# Not through a pipe: its status would be tee's.
+"$FRAME_TOOL" trace "$trace" "$2" "$3" "$4" "$5" >"$SCRATCH/check" || {
+  cat "$SCRATCH/check"
+  fail "the trace check failed"
+}
+cat "$SCRATCH/check"
 expected=$("$FRAME_TOOL" frame 17:21:59 12-21-2024)
 echo "expected $expected"
 grep -qx "frame $expected" "$SCRATCH/check" || fail "the pulses do not carry the frame of 17:23"

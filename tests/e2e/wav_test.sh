@@ -80,9 +80,8 @@ wait "$pid" || status=$?
 awk '
   NR > 5 { exit }
   {
-    # The pulse wait reads the single-precision seconds counter, which steps
-    # by 3.9 ms at this time of day, so a pulse may end up to one step early.
-    # How late it may end and how far seconds may drift depend on the load of
+    # A pulse ends 100 ms after its second began: one whose start was written
+    # late (a loaded machine) is shorter by that delay. How late it may end and how far seconds may drift depend on the load of
     # the machine, not on the program: the bounds here are what a decoder
     # accepts, not a measure of precision (the benchmark measures that).
     if ($3 != 0 || $2 < 96000 || $2 > 160000) { printf "pulse %d lasts %d us\n", NR - 1, $2; bad = 1 }

@@ -14,12 +14,12 @@ struct TimeLimitReached {};
 }  // namespace
 
 SimulatedMachine::SimulatedMachine(const LocalDateTime& start, std::int64_t step_micros)
-    : start_(MicrosOf(start)), now_(start_), step_micros_(step_micros) {}
+    : start_(MicrosOf(start)), now_(start_), monotonic_(start_), step_micros_(step_micros) {}
 
 void SimulatedMachine::ScheduleKey(std::int64_t at, KeyText key) { keys_.push_back({at, key}); }
 
-void SimulatedMachine::ScheduleClockStep(std::int64_t at, std::int64_t delta) {
-  clock_steps_.push_back({at, delta});
+void SimulatedMachine::ScheduleClockStep(std::int64_t at, std::int64_t delta, bool foreseen) {
+  clock_steps_.push_back({at, delta, foreseen});
 }
 
 SimulatedMachine::RunResult SimulatedMachine::RunFor(std::int64_t duration) {
@@ -39,17 +39,12 @@ SimulatedMachine::RunResult SimulatedMachine::RunFor(std::int64_t duration,
   return {false, 0};
 }
 
-std::int64_t SimulatedMachine::ReadClock() {
-  now_ += step_micros_;
-  advanced_ += step_micros_;
-  for (ClockStep& step : clock_steps_) {
-    if (step.delta != 0 && now_ >= step.at) {
-      now_ += step.delta;
-      step.delta = 0;  // each step happens once
-    }
+std::int64_t SimulatedMachine::NextForeseenStep() const {
+  std::int64_t next = kNoDeadline;
+  for (const ClockStep& step : clock_steps_) {
+    if (step.delta != 0 && step.foreseen) next = std::min(next, monotonic_ + (step.at - now_));
   }
-  if (advanced_ > run_length_) throw TimeLimitReached{};
-  return now_;
+  return next;
 }
 
 CommandText SimulatedMachine::CommandWord() {
@@ -79,11 +74,15 @@ std::int64_t SimulatedMachine::RoundedNow() const {
   return leap_timeline_.Civil(RoundedSecond(now_) * 1'000'000).posix_micros;
 }
 
-DateString SimulatedMachine::DateText() { return DateTextOf(Local(ReadClock(), true)); }
+DateString SimulatedMachine::DateText() { return DateTextOf(Local(now_, true)); }
 
-TimeString SimulatedMachine::TimeText() { return TimeTextOf(Local(ReadClock(), true)); }
+TimeString SimulatedMachine::TimeText() { return TimeTextOf(Local(now_, true)); }
 
-float SimulatedMachine::SecondsCounter() { return SecondsCounterOf(Local(ReadClock(), false)); }
+MonotonicMicros SimulatedMachine::NextSecondTurn() {
+  // The rounded second turns at every half second of the clock.
+  const std::int64_t half = RoundedSecond(now_) * 1'000'000 + 500'000;
+  return std::min(monotonic_ + (half - now_), NextForeseenStep());
+}
 
 LocalZone SimulatedMachine::ZoneAt(std::int16_t minutes_ahead) {
   const std::int64_t minute_start = FloorDiv(RoundedNow(), 60'000'000) * 60'000'000;
@@ -94,13 +93,36 @@ LeapSecondAhead SimulatedMachine::NextLeapSecond() {
   return leap_timeline_.NextAfter(FloorDiv(RoundedNow(), 60'000'000) * 60);
 }
 
-KeyText SimulatedMachine::KeyPoll() {
+bool SimulatedMachine::TakeDueKey(KeyText& key) {
   auto due = std::find_if(keys_.begin(), keys_.end(),
                           [this](const ScheduledKey& k) { return k.at <= now_; });
-  if (due == keys_.end()) return KeyText();
-  const KeyText key = due->key;
+  if (due == keys_.end()) return false;
+  key = due->key;
   keys_.erase(due);
   ++keys_taken_;
+  return true;
+}
+
+KeyText SimulatedMachine::KeyPoll(MonotonicMicros wake_by) {
+  KeyText key;
+  if (TakeDueKey(key)) return key;
+  // Up to the first moment at which anything the program reads can change.
+  std::int64_t until = std::min(wake_by, NextSecondTurn());
+  if (run_length_ - advanced_ < until - monotonic_)
+    until = monotonic_ + (run_length_ - advanced_) + 1;
+  for (const ScheduledKey& k : keys_) until = std::min(until, monotonic_ + (k.at - now_));
+  if (until <= monotonic_) until = monotonic_ + step_micros_;
+  advanced_ += until - monotonic_;
+  now_ += until - monotonic_;
+  monotonic_ = until;
+  for (ClockStep& step : clock_steps_) {
+    if (step.delta != 0 && now_ >= step.at) {
+      now_ += step.delta;
+      step.delta = 0;  // each step happens once
+    }
+  }
+  if (advanced_ > run_length_) throw TimeLimitReached{};
+  TakeDueKey(key);
   return key;
 }
 

@@ -1,6 +1,9 @@
-// A machine for tests: a virtual clock that moves by a fixed step on every
-// clock read, keys and clock steps scripted at virtual times, a text screen
-// and a log of port writes. Runs the real core as fast as the host allows.
+// A machine for tests: a virtual clock that moves only when the program
+// waits, straight to the moment it waits for (or to the first moment before
+// it at which a key, a step of the clock or a turn of the clock texts is
+// due), keys and clock steps scripted at virtual times, a text screen and a
+// log of port writes. Runs the real core as fast as the host allows, and
+// every edge exactly at its instant.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +38,8 @@ class SimulatedMachine final : public ScreenModelServices {
     LocalZone zone;
   };
 
-  // The clock starts at `start` and advances `step_micros` at every clock read.
+  // The clock starts at `start`. A poll that finds nothing to wait for (a
+  // deadline already passed) takes `step_micros`, so no loop can stand still.
   // `start` is on the universal scale; local time adds the zone's offset,
   // which is 0 until SetZone says otherwise. The clock counts every second,
   // leap seconds too (none until SetLeapSeconds names them).
@@ -52,15 +56,18 @@ class SimulatedMachine final : public ScreenModelServices {
   void SetFrameKind(FrameKind kind) { frame_kind_ = kind; }
   // The key becomes readable once the clock has reached `at` (MicrosOf time).
   void ScheduleKey(std::int64_t at, KeyText key);
-  // At `at`, the clock jumps by `delta` (a stepped or hand-set clock).
-  void ScheduleClockStep(std::int64_t at, std::int64_t delta);
+  // At `at`, the clock jumps by `delta` (a stepped or hand-set clock); the
+  // monotonic count goes on. With `foreseen`, the machine wakes the program
+  // at that moment, as a clock that knows its jumps does (a smeared leap
+  // second); otherwise the program sees it when it next wakes.
+  void ScheduleClockStep(std::int64_t at, std::int64_t delta, bool foreseen = true);
   // Called after every port write, with the screen as it stands then.
   void OnPortWrite(std::function<void(const PortEvent&)> observer) {
     port_observer_ = std::move(observer);
   }
 
   // Runs the whole program until it ends or the clock has advanced by
-  // `duration` in steps (clock steps not counted).
+  // `duration` (clock steps not counted).
   RunResult RunFor(std::int64_t duration);
   // The same for a part of the program, e.g. the minute cycle alone.
   RunResult RunFor(std::int64_t duration, const std::function<void()>& program);
@@ -74,11 +81,12 @@ class SimulatedMachine final : public ScreenModelServices {
   CommandText CommandWord() override;
   DateString DateText() override;
   TimeString TimeText() override;
-  float SecondsCounter() override;
+  MonotonicMicros MonotonicNow() override { return monotonic_; }
+  MonotonicMicros NextSecondTurn() override;
   LocalZone ZoneAt(std::int16_t minutes_ahead) override;
   LeapSecondAhead NextLeapSecond() override;
   std::int8_t Dut1Tenths(std::int16_t) override { return dut1_tenths_; }
-  KeyText KeyPoll() override;
+  KeyText KeyPoll(MonotonicMicros wake_by) override;
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
   [[noreturn]] void EndProgram() override;
 
@@ -90,9 +98,12 @@ class SimulatedMachine final : public ScreenModelServices {
   struct ClockStep {
     std::int64_t at;
     std::int64_t delta;
+    bool foreseen;
   };
-  // Advances the clock one step and returns the moment read, universal scale.
-  std::int64_t ReadClock();
+  // Takes the key due first, if any.
+  bool TakeDueKey(KeyText& key);
+  // The monotonic moment of the first foreseen step still to come.
+  std::int64_t NextForeseenStep() const;
   LocalZone ZoneOf(std::int64_t universal) const;
   // The local reading of a moment of the clock, optionally rounded to the second.
   LocalDateTime Local(std::int64_t clock, bool rounded) const;
@@ -100,7 +111,8 @@ class SimulatedMachine final : public ScreenModelServices {
   std::int64_t RoundedNow() const;
 
   std::int64_t start_;
-  std::int64_t now_;
+  std::int64_t now_;        // the clock, steps included
+  std::int64_t monotonic_;  // the same origin, no steps
   std::int64_t step_micros_;
   std::int64_t advanced_ = 0;  // by steps since the run began
   std::int64_t run_length_ = std::numeric_limits<std::int64_t>::max();

@@ -21,6 +21,9 @@ class PortOutput {
   // empties it only now, so that a setup that fails leaves it as it was.
   // Throws std::system_error.
   virtual void Begin() {}
+  // Writes out what the output has held back, at the end of a run; errors
+  // as for Write. Most hold nothing back.
+  virtual void Flush() {}
 };
 
 class NullPortOutput final : public PortOutput {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <utility>
@@ -120,6 +121,7 @@ VcdTraceOutput::VcdTraceOutput(const std::string& path, const TraceOrigin& origi
       file_(OpenTraceFile(path)),
       header_(Header(origin)),
       notice_(std::move(notice)),
+      holds_back_(clock.Jumps()),
       next_(std::move(next)),
       clock_(clock),
       start_micros_(origin.start_micros),
@@ -137,6 +139,7 @@ void VcdTraceOutput::Begin() {
   file_.Begin();
   Append(header_);
   header_.clear();
+  Flush();  // a file that cannot be written fails the setup
 }
 
 VcdTraceOutput::~VcdTraceOutput() {
@@ -155,6 +158,7 @@ VcdTraceOutput::~VcdTraceOutput() {
   }
   try {
     Append(closing);
+    Flush();
   } catch (const std::system_error&) {
     // The trace stays whole without its end stamp.
   }
@@ -162,9 +166,15 @@ VcdTraceOutput::~VcdTraceOutput() {
 
 void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) {
   Begin();
-  std::string record;
+  std::string& record = record_;  // reused: a record is written for every edge
+  record.clear();
   const std::int64_t time = std::max(clock_.SteadyMicros() + steady_to_time_, last_time_);
-  if (time != last_time_) record += TimeStamp(time);
+  if (time != last_time_) {
+    char digits[24];
+    record += '#';
+    record.append(digits, std::to_chars(digits, digits + sizeof digits, time).ptr - digits);
+    record += '\n';
+  }
   for (int line = 0; line < kDataLines; ++line) {
     const int bit = value >> line & 1;
     if (bit == (shown_level_ >> line & 1)) continue;
@@ -214,7 +224,19 @@ void VcdTraceOutput::CheckStillThere(std::int64_t time) {
   }
 }
 
+void VcdTraceOutput::Flush() {
+  if (held_.empty()) return;
+  const int error = WriteAll(file_.fd(), held_.data(), held_.size());
+  held_.clear();  // kept allocated for the next records
+  if (error != 0) throw SystemError(error, "cannot write trace file " + path_);
+}
+
 void VcdTraceOutput::Append(const std::string& text) {
+  if (holds_back_) {
+    held_ += text;
+    if (held_.size() >= kHeldBytes) Flush();
+    return;
+  }
   if (const int error = WriteAll(file_.fd(), text.data(), text.size()); error != 0) {
     throw SystemError(error, "cannot write trace file " + path_);
   }

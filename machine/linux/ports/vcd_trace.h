@@ -51,10 +51,16 @@ class VcdTraceOutput final : public PortOutput {
   // Each record goes to the file with one write(2) before the real output is
   // set, so the file is a whole trace after every write, however the program
   // ends. A trace whose file has been deleted says so once, through the
-  // notice, and goes on.
+  // notice, and goes on. On a clock that jumps (--fast), where the writes
+  // would cost more than the run, records are held back up to kHeldBytes and
+  // written together: by Flush, by the destructor, and whenever that much is
+  // held.
   void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override;
   // Empties the file and writes the header (the first Write does it too).
   void Begin() override;
+  void Flush() override;
+
+  static constexpr std::size_t kHeldBytes = 1 << 20;
 
  private:
   void Append(const std::string& text);
@@ -65,6 +71,9 @@ class VcdTraceOutput final : public PortOutput {
   OutputFile file_;
   std::string header_;  // until Begin
   TraceNotice notice_;
+  const bool holds_back_;
+  std::string held_;    // records not yet written
+  std::string record_;  // the record being made
   std::unique_ptr<PortOutput> next_;
   ProgramClock& clock_;
   std::int64_t start_micros_;
