@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/decode_command.h"
 #include "app/leap_seconds.h"
 #include "app/options.h"
 #include "app/port_setup.h"
@@ -163,6 +164,9 @@ int Transmit(const Options& options) {
 
 int main(int argc, char** argv) {
   if (!OpenClosedStandardStreams()) return kFailed;
+  if (argc >= 2 && std::string(argv[1]) == "decode") {
+    return RunDecodeCommand(std::vector<std::string>(argv + 2, argv + argc), stdout, stderr);
+  }
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "minutemark: %s (try --help)\n", parsed.error.c_str());

@@ -1,0 +1,122 @@
+#include "decode/envelope_track.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+
+namespace minutemark::decode {
+namespace {
+
+constexpr int kWindowMs = 1500;      // either side of each moment
+constexpr int kShortestRunMs = 8;    // a shorter stretch at one level is noise
+constexpr double kHysteresis = 0.1;  // of the window's span, either side of the threshold
+constexpr double kLeastSpan = 0.02;  // of the whole recording's span, for a window to count
+
+double Quantile(std::vector<float> values, double q) {
+  if (values.empty()) return 0;
+  const auto at = values.begin() + static_cast<std::ptrdiff_t>(q * (values.size() - 1));
+  std::nth_element(values.begin(), at, values.end());
+  return *at;
+}
+
+// The extreme of `values` within `half` either side of each index.
+std::vector<float> SlidingExtreme(const std::vector<float>& values, int half, bool highest) {
+  const std::int64_t n = static_cast<std::int64_t>(values.size());
+  std::vector<float> out(values.size());
+  std::deque<std::int64_t> window;  // indices whose values are monotonic
+  auto better = [&](float a, float b) { return highest ? a >= b : a <= b; };
+  std::int64_t next = 0;
+  for (std::int64_t k = 0; k < n; ++k) {
+    for (; next < n && next <= k + half; ++next) {
+      while (!window.empty() && better(values[next], values[window.back()])) window.pop_back();
+      window.push_back(next);
+    }
+    while (window.front() < k - half) window.pop_front();
+    out[k] = values[window.front()];
+  }
+  return out;
+}
+
+}  // namespace
+
+Envelope EnvelopeOf(const std::vector<Block>& blocks) {
+  std::vector<float> means(blocks.size()), amplitudes(blocks.size());
+  for (std::size_t k = 0; k < blocks.size(); ++k) {
+    means[k] = blocks[k].mean;
+    amplitudes[k] = blocks[k].ac;
+  }
+  const double mean_span = Quantile(means, 0.95) - Quantile(means, 0.05);
+  const double amplitude_span = Quantile(amplitudes, 0.95) - Quantile(amplitudes, 0.05);
+  Envelope envelope;
+  envelope.baseband = mean_span > amplitude_span;
+  envelope.level = envelope.baseband ? std::move(means) : std::move(amplitudes);
+  return envelope;
+}
+
+LevelTrack EnvelopeTrack(Envelope& envelope) {
+  const std::vector<float>& level = envelope.level;
+  const std::int64_t n = static_cast<std::int64_t>(level.size());
+  LevelTrack track;
+  if (n == 0) return track;
+  // Smoothed over 5 ms for the extremes, so that noise does not set them.
+  std::vector<float> smooth(level.size());
+  for (std::int64_t k = 0; k < n; ++k) {
+    double sum = 0;
+    int count = 0;
+    for (std::int64_t j = std::max<std::int64_t>(0, k - 2); j <= std::min(n - 1, k + 2); ++j) {
+      sum += level[j];
+      ++count;
+    }
+    smooth[k] = static_cast<float>(sum / count);
+  }
+  const std::vector<float> high = SlidingExtreme(smooth, kWindowMs, true);
+  const std::vector<float> low = SlidingExtreme(smooth, kWindowMs, false);
+  const double least_span = kLeastSpan * (Quantile(smooth, 0.99) - Quantile(smooth, 0.01));
+
+  std::vector<bool> reduced(level.size());
+  std::vector<float> threshold(level.size());
+  bool state = false;
+  for (std::int64_t k = 0; k < n; ++k) {
+    const double span = high[k] - low[k];
+    threshold[k] = static_cast<float>((high[k] + low[k]) / 2);
+    if (span > least_span) {
+      if (k == 0) state = level[k] < threshold[k];
+      if (level[k] < threshold[k] - kHysteresis * span) state = true;
+      if (level[k] > threshold[k] + kHysteresis * span) state = false;
+    }
+    reduced[k] = state;
+  }
+  // Stretches shorter than kShortestRunMs take the level around them.
+  for (std::int64_t k = 0; k < n;) {
+    std::int64_t end = k;
+    while (end < n && reduced[end] == reduced[k]) ++end;
+    if (k > 0 && end < n && end - k < kShortestRunMs) {
+      for (std::int64_t j = k; j < end; ++j) reduced[j] = !reduced[j];
+      // Joined with the stretch before: look again from its start.
+      while (k > 0 && reduced[k - 1] == reduced[k]) --k;
+      continue;
+    }
+    k = end;
+  }
+
+  std::vector<float> full_levels, reduced_levels;
+  track.starts_reduced = reduced[0];
+  for (std::int64_t k = 0; k < n; ++k) {
+    (reduced[k] ? reduced_levels : full_levels).push_back(level[k]);
+    if (k == 0 || reduced[k] == reduced[k - 1]) continue;
+    // Where the level crossed the threshold between the middles of the two blocks.
+    const double before = level[k - 1], after = level[k];
+    const double share =
+        before == after ? 0.5 : std::clamp((before - threshold[k]) / (before - after), 0.0, 1.0);
+    const auto micros = static_cast<std::int64_t>((static_cast<double>(k) - 0.5 + share) * 1000);
+    track.changes.push_back({micros, static_cast<bool>(reduced[k])});
+  }
+  const double reduced_median = Quantile(reduced_levels, 0.5);
+  const double full_median = Quantile(full_levels, 0.5);
+  // A carrier switched off (MSF's) leaves only noise: its contrast is none to speak of.
+  envelope.contrast = reduced_median > full_median / 1000 ? full_median / reduced_median : 0;
+  track.end_micros = n * 1000;
+  return track;
+}
+
+}  // namespace minutemark::decode

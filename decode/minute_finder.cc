@@ -1,0 +1,140 @@
+#include "decode/minute_finder.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "decode/field_reading.h"
+
+namespace minutemark::decode {
+namespace {
+
+constexpr int kLengthSlackMs = 40;  // a second further from 1000 ms than this is a fault
+constexpr int kLeastReadable = 30;  // of a minute before the first start, to count as one
+
+bool MinuteApart(std::size_t a, std::size_t b) { return b - a >= 59 && b - a <= 61; }
+
+// The candidates that begin minutes: where two are closer than a minute,
+// the one a minute from a later candidate stays.
+std::vector<std::size_t> ConfirmedStarts(const std::vector<std::size_t>& candidates) {
+  std::vector<std::size_t> starts;
+  auto followed = [&](std::size_t c) {
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [&](std::size_t later) { return later > c && MinuteApart(c, later); });
+  };
+  for (std::size_t c : candidates) {
+    if (starts.empty() || c - starts.back() >= 59) {
+      starts.push_back(c);
+    } else if (!followed(starts.back()) && followed(c)) {
+      starts.back() = c;
+    }
+  }
+  return starts;
+}
+
+// The year a call-sign minute of JJY leaves out, from a minute near it.
+void CompleteYears(std::vector<DecodedMinute>& minutes) {
+  for (std::size_t i = 0; i < minutes.size(); ++i) {
+    MinuteRead& r = minutes[i].read;
+    if (r.year >= 0 || !r.time_known) continue;
+    for (std::size_t d = 1; d < minutes.size() && r.year < 0; ++d) {
+      for (std::size_t j : {i - d, i + d}) {
+        if (j < minutes.size() && minutes[j].read.year >= 0 && r.year < 0) {
+          r.year = minutes[j].read.year;
+        }
+      }
+    }
+    if (r.year < 0 || r.day_of_year > (LeapYear(r.year) ? 366 : 365)) {
+      r.time_known = false;
+      continue;
+    }
+    int month = 1, day = r.day_of_year;
+    while (day > DaysInMonth(r.year, month)) day -= DaysInMonth(r.year, month++);
+    r.month = month;
+    r.day = day;
+  }
+}
+
+}  // namespace
+
+std::string ReductionText(const GridSecond& second) {
+  if (second.reduced.empty()) return "no reduction";
+  std::string text = "reduced";
+  for (const Reduction& r : second.reduced) {
+    text += " " + std::to_string(r.start_ms) + "-" + std::to_string(r.end_ms);
+  }
+  return text + " ms";
+}
+
+void SecondFaults(const CodeReader& reader, const GridSecond& second, char symbol, int index,
+                  std::vector<std::string>& faults) {
+  if (symbol == '?') {
+    faults.push_back(AtSecond(
+        index, "no " + std::string(reader.label) + " symbol (" + ReductionText(second) + ")"));
+  }
+  if (!second.cut_short && std::abs(second.length_ms - 1000) > kLengthSlackMs) {
+    faults.push_back(AtSecond(index, "lasts " + std::to_string(second.length_ms) + " ms"));
+  }
+}
+
+Decoding DecodeWith(const LevelTrack& track, const CodeReader& reader) {
+  Decoding d;
+  d.reader = &reader;
+  d.seconds = SecondsOf(track, reader.edge);
+  for (const GridSecond& s : d.seconds) {
+    d.symbols += reader.symbol(s);
+    d.readable_seconds += d.symbols.back() != '?';
+  }
+  const std::size_t n = d.symbols.size();
+  std::vector<std::size_t> candidates;
+  for (std::size_t i = 0; i <= n; ++i) {
+    if (reader.begins_minute(d.symbols, i)) candidates.push_back(i);
+  }
+  const std::vector<std::size_t> starts = ConfirmedStarts(candidates);
+  if (starts.empty()) return d;
+
+  std::vector<std::pair<std::size_t, std::size_t>> stretches;  // [from, to) of the symbols
+  for (std::size_t end = starts.front(); end >= 60; end -= 60) {
+    const std::string_view part = std::string_view(d.symbols).substr(end - 60, 60);
+    if (60 - std::count(part.begin(), part.end(), '?') < kLeastReadable) break;
+    stretches.insert(stretches.begin(), {end - 60, end});
+  }
+  for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+    std::size_t from = starts[k];
+    const std::size_t to = starts[k + 1];
+    while (to - from > 61 + 30) {  // marks missing: minutes of 60 until the rest is one
+      stretches.push_back({from, from + 60});
+      from += 60;
+    }
+    stretches.push_back({from, to});
+  }
+  for (std::size_t from = starts.back(); from + 60 <= n; from += 60) {
+    stretches.push_back({from, from + 60});
+  }
+
+  for (const auto& [from, to] : stretches) {
+    DecodedMinute m;
+    m.start_micros = d.seconds[std::min(from, n - 1)].start_micros;
+    m.symbols = d.symbols.substr(from, to - from);
+    std::vector<std::string> own;
+    for (std::size_t i = from; i < to; ++i) {
+      SecondFaults(reader, d.seconds[i], d.symbols[i], static_cast<int>(i - from), own);
+    }
+    reader.read(m.symbols, m.read);
+    // What the code's reader says of a second without a symbol adds nothing.
+    for (const std::string& fault : m.read.faults) {
+      const bool unread = std::any_of(own.begin(), own.end(), [&](const std::string& o) {
+        const std::size_t colon = o.find(':');
+        return o.find("symbol") != std::string::npos &&
+               fault.compare(0, colon + 1, o, 0, colon + 1) == 0;
+      });
+      if (!unread) own.push_back(fault);
+    }
+    m.read.faults = std::move(own);
+    d.minutes.push_back(std::move(m));
+  }
+  CompleteYears(d.minutes);
+  for (const DecodedMinute& m : d.minutes) d.ok_minutes += m.ok();
+  return d;
+}
+
+}  // namespace minutemark::decode
