@@ -122,9 +122,17 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::FILE* out, std::
   }
   const Decoding d = Decode(track, o.code);
   std::fprintf(out, "# %s: %s\n", o.file.c_str(), track.description.c_str());
+  // Where the recording does not say which level is the reduced carrier,
+  // the one that read best is named.
+  std::string way;
+  if (!track.polarity_known) {
+    const bool wav = track.description.compare(0, 3, "WAV") == 0;
+    way = std::string(", the ") + (wav ? "line " : "wire ") +
+          (d.inverted ? (wav ? "high" : "at 0") : (wav ? "low" : "at 1")) +
+          " while the carrier is reduced";
+  }
   std::fprintf(out, "# code %s, %s%s\n", d.reader->label,
-               o.code ? "as --code says" : "found by its marks",
-               d.inverted ? ", read the other way up" : "");
+               o.code ? "as --code says" : "found by its marks", way.c_str());
   if (o.seconds) {
     for (std::size_t i = 0; i < d.seconds.size(); ++i) {
       const GridSecond& s = d.seconds[i];

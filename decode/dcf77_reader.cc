@@ -16,12 +16,10 @@ char Dcf77Symbol(const GridSecond& s) {
   return '?';
 }
 
-bool Pulse(char c) { return c == '0' || c == '1'; }
-
-// The second after a mark, itself a pulse (a stretch without carrier
+// The second after a mark, itself no mark (a stretch without carrier
 // changes is no minute of marks).
 bool Dcf77Begins(std::string_view s, std::size_t i) {
-  return i >= 1 && s[i - 1] == '-' && (i == s.size() || Pulse(s[i]));
+  return i >= 1 && s[i - 1] == '-' && (i == s.size() || s[i] != '-');
 }
 
 void Dcf77Read(std::string_view s, MinuteRead& out) {

@@ -7,12 +7,14 @@
 namespace minutemark::decode {
 namespace {
 
-// How well a reading went: minutes read whole, then minutes nearly so, then
-// seconds with a symbol of the code.
-std::tuple<int, int, int, bool> Score(const Decoding& d, int carrier_hz) {
-  int nearly = 0;
-  for (const DecodedMinute& m : d.minutes) nearly += m.read.faults.size() <= 3;
-  return {d.ok_minutes, nearly, d.readable_seconds, CarrierFits(*d.reader, carrier_hz)};
+// How well a reading went: minutes read whole, then a carrier of the code,
+// then minutes found at all, then the fewest faults a minute.
+std::tuple<int, bool, bool, double> Score(const Decoding& d, int carrier_hz) {
+  std::size_t faults = 0;
+  for (const DecodedMinute& m : d.minutes) faults += m.read.faults.size();
+  const double per_minute =
+      d.minutes.empty() ? 0 : static_cast<double>(faults) / static_cast<double>(d.minutes.size());
+  return {d.ok_minutes, CarrierFits(*d.reader, carrier_hz), !d.minutes.empty(), -per_minute};
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A recording's minutes in the code that reads best: each code's reader is
 // tried (and a track whose polarity is open, both ways up), and the one with
-// the most minutes read whole wins; the carrier's frequency, where the
-// recording has one, breaks a tie.
+// the most minutes read whole wins; then one whose carrier the recording
+// has, then the one with the fewest faults.
 #pragma once
 
 #include <string>

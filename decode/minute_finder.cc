@@ -1,6 +1,7 @@
 #include "decode/minute_finder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "decode/field_reading.h"
@@ -8,8 +9,8 @@
 namespace minutemark::decode {
 namespace {
 
-constexpr int kLengthSlackMs = 40;  // a second further from 1000 ms than this is a fault
-constexpr int kLeastReadable = 30;  // of a minute before the first start, to count as one
+constexpr int kLengthSlackMs = 50;  // a second further from 1000 ms than this is a fault
+constexpr int kLeastReadable = 30;  // seconds of a minute before the first start, to count as one
 
 bool MinuteApart(std::size_t a, std::size_t b) { return b - a >= 59 && b - a <= 61; }
 
@@ -54,6 +55,22 @@ void CompleteYears(std::vector<DecodedMinute>& minutes) {
   }
 }
 
+// Where no mark was found (every minute lost it to a fault), the minutes
+// begin where their whole minutes read with the fewest faults.
+std::size_t PhaseOfFewestFaults(const CodeReader& reader, const std::string& symbols) {
+  std::size_t best = 0, best_faults = SIZE_MAX;
+  for (std::size_t phase = 0; phase < 60; ++phase) {
+    std::size_t faults = 0;
+    for (std::size_t from = phase; from + 60 <= symbols.size(); from += 60) {
+      MinuteRead read;
+      reader.read(std::string_view(symbols).substr(from, 60), read);
+      faults += read.faults.size();
+    }
+    if (faults < best_faults) best = phase, best_faults = faults;
+  }
+  return best;
+}
+
 }  // namespace
 
 std::string ReductionText(const GridSecond& second) {
@@ -65,13 +82,13 @@ std::string ReductionText(const GridSecond& second) {
   return text + " ms";
 }
 
-void SecondFaults(const CodeReader& reader, const GridSecond& second, char symbol, int index,
-                  std::vector<std::string>& faults) {
+void SecondFaults(const CodeReader& reader, const GridSecond& second, char symbol, bool keyed,
+                  int index, std::vector<std::string>& faults) {
   if (symbol == '?') {
     faults.push_back(AtSecond(
         index, "no " + std::string(reader.label) + " symbol (" + ReductionText(second) + ")"));
   }
-  if (!second.cut_short && std::abs(second.length_ms - 1000) > kLengthSlackMs) {
+  if (!second.cut_short && !keyed && std::abs(second.length_ms - 1000) > kLengthSlackMs) {
     faults.push_back(AtSecond(index, "lasts " + std::to_string(second.length_ms) + " ms"));
   }
 }
@@ -89,14 +106,32 @@ Decoding DecodeWith(const LevelTrack& track, const CodeReader& reader) {
   for (std::size_t i = 0; i <= n; ++i) {
     if (reader.begins_minute(d.symbols, i)) candidates.push_back(i);
   }
-  const std::vector<std::size_t> starts = ConfirmedStarts(candidates);
+  std::vector<std::size_t> starts = ConfirmedStarts(candidates);
+  if (starts.empty() && n >= 60) starts.push_back(PhaseOfFewestFaults(reader, d.symbols));
   if (starts.empty()) return d;
 
   std::vector<std::pair<std::size_t, std::size_t>> stretches;  // [from, to) of the symbols
-  for (std::size_t end = starts.front(); end >= 60; end -= 60) {
-    const std::string_view part = std::string_view(d.symbols).substr(end - 60, 60);
-    if (60 - std::count(part.begin(), part.end(), '?') < kLeastReadable) break;
-    stretches.insert(stretches.begin(), {end - 60, end});
+  // Before the first start: the minute that ends there may be a leap
+  // minute too, so its length is the one that reads with the fewest faults.
+  // (Seconds of the idle carrier before the signal are no minute.)
+  const auto readable = [&](std::size_t from, std::size_t length) {
+    int read = 0;
+    for (std::size_t i = from; i < from + length; ++i) {
+      read += d.symbols[i] != '?' && !d.seconds[i].reduced.empty();
+    }
+    return read >= kLeastReadable;
+  };
+  for (std::size_t end = starts.front(), first = 1; end >= 59; first = 0) {
+    std::size_t best = 0, best_faults = SIZE_MAX;
+    for (std::size_t length : {60, 61, 59}) {
+      if (length > end || (!first && length != 60) || !readable(end - length, length)) continue;
+      MinuteRead read;
+      reader.read(std::string_view(d.symbols).substr(end - length, length), read);
+      if (read.faults.size() < best_faults) best = length, best_faults = read.faults.size();
+    }
+    if (best == 0) break;
+    stretches.insert(stretches.begin(), {end - best, end});
+    end -= best;
   }
   for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
     std::size_t from = starts[k];
@@ -117,7 +152,10 @@ Decoding DecodeWith(const LevelTrack& track, const CodeReader& reader) {
     m.symbols = d.symbols.substr(from, to - from);
     std::vector<std::string> own;
     for (std::size_t i = from; i < to; ++i) {
-      SecondFaults(reader, d.seconds[i], d.symbols[i], static_cast<int>(i - from), own);
+      // A keyed second (JJY's call sign) has no one edge that begins it, so
+      // neither it nor the second it follows has a length to judge.
+      const bool keyed = d.symbols[i] == 'C' || (i + 1 < n && d.symbols[i + 1] == 'C');
+      SecondFaults(reader, d.seconds[i], d.symbols[i], keyed, static_cast<int>(i - from), own);
     }
     reader.read(m.symbols, m.read);
     // What the code's reader says of a second without a symbol adds nothing.

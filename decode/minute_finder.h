@@ -35,9 +35,9 @@ struct Decoding {
 Decoding DecodeWith(const LevelTrack& track, const CodeReader& reader);
 
 // The faults of one second that are not the code's: no symbol of the code
-// in it, or a length far from a second.
-void SecondFaults(const CodeReader& reader, const GridSecond& second, char symbol, int index,
-                  std::vector<std::string>& faults);
+// in it, or a length far from a second (not judged where `keyed`).
+void SecondFaults(const CodeReader& reader, const GridSecond& second, char symbol, bool keyed,
+                  int index, std::vector<std::string>& faults);
 
 // What a second holds, for a fault or a listing: "0-100 200-300 ms", "no reduction".
 std::string ReductionText(const GridSecond& second);

@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::int64_t kSecond = 1'000'000;
 constexpr std::int64_t kWindow = kEdgeWindowMs * 1000;
-constexpr int kBackwardSeconds = 2;  // before the first edge: a mark that precedes it
+// Before the first edge, as far as the recording goes: a mark that precedes
+// it, or a minute whose first seconds a fault took.
+constexpr int kBackwardSeconds = 61;
 
 std::int64_t Modulo(std::int64_t a, std::int64_t m) { return (a % m + m) % m; }
 
