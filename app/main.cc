@@ -18,6 +18,7 @@
 #include "app/options.h"
 #include "app/port_setup.h"
 #include "app/run_faults.h"
+#include "app/run_plot.h"
 #include "control/start_up.h"
 #include "machine/command_word.h"
 #include "machine/linux/clock_health.h"
@@ -119,6 +120,8 @@ int Transmit(const Options& options) {
 
   RunFaults faults(options, clock);
   settings.minute_filter = faults.minute_filter();
+  const std::unique_ptr<PlotRecorder> plot =
+      RunPlot(options, clock, faults, settings.minute_filter);
 
   // The output is opened before the terminal is set up, so that a setup
   // error is a plain line on a terminal left as it was.
@@ -126,6 +129,7 @@ int Transmit(const Options& options) {
   std::unique_ptr<PortOutput> port;
   try {
     screen = ShowsScreen(options);
+    if (plot) CheckPlotPath(options.plot);
     port = OpenPortOutput(options, address, clock, {}, faults.sample_filter());
   } catch (const std::exception& e) {  // SetupError, std::system_error from the device
     PrintError(e.what());
@@ -139,6 +143,7 @@ int Transmit(const Options& options) {
 
   // Everything inside is destroyed, the terminal restored first, before an
   // error is printed.
+  int status = kFailed;
   try {
     SignalHandlers signals;
     std::unique_ptr<Console> console;
@@ -151,13 +156,13 @@ int Transmit(const Options& options) {
                                              std::string(label.data(), label.size()));
     }
     LinuxMachine machine(clock, *console, *port, options.command_tail, std::move(settings));
-    return machine.Run();
+    status = machine.Run();
   } catch (const std::exception& e) {
     PrintError(e.what());
   } catch (...) {
     PrintError("unexpected failure");
   }
-  return kFailed;
+  return FinishPlot(plot.get(), status);
 }
 
 }  // namespace

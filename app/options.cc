@@ -25,6 +25,7 @@ struct Reading {
   bool carrier_given = false;
   bool dut1_given = false;
   bool frame_given = false;
+  bool plot_minutes_given = false;
 };
 
 // What one option does to the reading: "" or the error. `value` is null
@@ -170,6 +171,23 @@ std::string ApplyTrace(Reading& r, const char* value) {
   return "";
 }
 
+std::string ApplyPlot(Reading& r, const char* value) {
+  r.options.plot = value;
+  if (r.options.plot.empty()) return "--plot needs a file name, not ''";
+  return "";
+}
+
+std::string ApplyPlotMinutes(Reading& r, const char* value) {
+  const std::optional<int> minutes = ParseMinutes(value);
+  if (!minutes || *minutes > kMostPlotMinutes) {
+    return "--plot-minutes '" + std::string(value) + "' is not a whole number from 1 to " +
+           std::to_string(kMostPlotMinutes);
+  }
+  r.options.plot_minutes = *minutes;
+  r.plot_minutes_given = true;
+  return "";
+}
+
 std::string ApplyLeapSeconds(Reading& r, const char* value) {
   r.options.leap_seconds = value;
   if (r.options.leap_seconds.empty()) return "--leap-seconds needs a file";
@@ -288,6 +306,15 @@ constexpr OptionSpec kOptionSpecs[] = {
      .value = "N",
      .apply = ApplySeed,
      .help = "the seed of jitter and noise (default 1): the same seed, the same signal"},
+    {.name = "plot",
+     .value = "FILE.svg",
+     .apply = ApplyPlot,
+     .help = "draw the first minutes sent into FILE.svg: the carrier second by second, each "
+             "second's symbol, the fields, the seconds --impair changed"},
+    {.name = "plot-minutes",
+     .value = "N",
+     .apply = ApplyPlotMinutes,
+     .help = "the minutes --plot draws (default 1)"},
     {.name = "no-screen",
      .apply = Set<&Options::no_screen>,
      .help = "no display and no keys: one line per minute on stdout (also when stdout is not a "
@@ -370,6 +397,7 @@ std::string CheckTogether(const Reading& reading) {
   if (o.fast && !kind.refuses_fast.empty()) return "--fast " + std::string(kind.refuses_fast);
   const TimeCodeTraits& code = TraitsOf(o.code);
   if (reading.frame_given && o.code != TimeCode::kDcf77) return "--frame needs --code dcf77";
+  if (reading.plot_minutes_given && o.plot.empty()) return "--plot-minutes needs --plot FILE.svg";
   if (reading.dut1_given && code.dut1_limit_tenths == 0) {
     return "--dut1 needs --code msf or wwvb; " + std::string(code.name) + " sends no DUT1";
   }

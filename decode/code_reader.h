@@ -49,8 +49,14 @@ struct CodeReader {
   // The fields and faults of one minute's symbols (59 to 61 of them, or
   // another count when the marks went wrong).
   void (*read)(std::string_view symbols, MinuteRead& out);
-  std::span<const FieldPlace> places;
+  // Where the fields of a minute so read lie (JJY's call-sign minutes have
+  // their own).
+  std::span<const FieldPlace> (*places)(const MinuteRead& read);
 };
+
+// Gives a minute that names no year (JJY's call-sign minutes) the year of
+// the minutes around it, and so its month and day.
+void SetYear(MinuteRead& read, int year);
 
 std::span<const CodeReader* const> CodeReaders();
 // Null for a name no reader has; the name in any letter case.

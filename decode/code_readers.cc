@@ -61,6 +61,18 @@ void SetDayOfYear(MinuteRead& out, int year2, int day_of_year, int hour, int min
   SetDate(out, year2, month, day, hour, minute);
 }
 
+void SetYear(MinuteRead& r, int year) {
+  if (year < 0 || r.day_of_year < 1 || r.day_of_year > (LeapYear(year) ? 366 : 365)) {
+    r.time_known = false;
+    return;
+  }
+  r.year = year;
+  int month = 1, day = r.day_of_year;
+  while (day > DaysInMonth(year, month)) day -= DaysInMonth(year, month++);
+  r.month = month;
+  r.day = day;
+}
+
 std::string AtSecond(int second, const std::string& what) {
   return "second " + std::to_string(second) + ": " + what;
 }

@@ -73,10 +73,12 @@ constexpr FieldPlace kDcf77Places[] = {
     {"month", 45, 49},  {"year", 50, 57},  {"P3", 58, 58},     {"mark", 59, 59},
 };
 
+std::span<const FieldPlace> Dcf77Places(const MinuteRead&) { return kDcf77Places; }
+
 }  // namespace
 
 const CodeReader kDcf77Reader = {"dcf77",   "DCF77",     SecondEdge::kReduction,
                                  true,      Dcf77Symbol, Dcf77Begins,
-                                 Dcf77Read, kDcf77Places};
+                                 Dcf77Read, Dcf77Places};
 
 }  // namespace minutemark::decode

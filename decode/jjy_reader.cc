@@ -74,15 +74,30 @@ void JjyRead(std::string_view s, MinuteRead& out) {
 }
 
 constexpr FieldPlace kJjyPlaces[] = {
-    {"M", 0, 0},     {"minute", 1, 8}, {"P1", 9, 9},    {"hour", 12, 18},    {"P2", 19, 19},
-    {"day", 22, 28}, {"P3", 29, 29},   {"day", 30, 33}, {"PA1", 36, 36},     {"PA2", 37, 37},
-    {"P4", 39, 39},  {"year", 41, 48}, {"P5", 49, 49},  {"weekday", 50, 52}, {"LS1", 53, 53},
-    {"LS2", 54, 54}, {"P0", 59, 59},
+    {"M", 0, 0},     {"minute", 1, 8},        {"P1", 9, 9},    {"hour", 12, 18},
+    {"P2", 19, 19},  {"day_of_year", 22, 28}, {"P3", 29, 29},  {"day_of_year", 30, 33},
+    {"PA1", 36, 36}, {"PA2", 37, 37},         {"P4", 39, 39},  {"year", 41, 48},
+    {"P5", 49, 49},  {"weekday", 50, 52},     {"LS1", 53, 53}, {"LS2", 54, 54},
+    {"P0", 59, 59},
 };
+
+constexpr FieldPlace kJjyCallSignPlaces[] = {
+    {"M", 0, 0},     {"minute", 1, 8},        {"P1", 9, 9},   {"hour", 12, 18},
+    {"P2", 19, 19},  {"day_of_year", 22, 28}, {"P3", 29, 29}, {"day_of_year", 30, 33},
+    {"PA1", 36, 36}, {"PA2", 37, 37},         {"P4", 39, 39}, {"call_sign", 40, 48},
+    {"P5", 49, 49},  {"notice", 50, 55},      {"P0", 59, 59},
+};
+
+std::span<const FieldPlace> JjyPlaces(const MinuteRead& read) {
+  for (const NamedField& f : read.fields) {
+    if (f.name == "call_sign") return kJjyCallSignPlaces;
+  }
+  return kJjyPlaces;
+}
 
 }  // namespace
 
 const CodeReader kJjyReader = {"jjy",     "JJY",     SecondEdge::kRise, false,
-                               JjySymbol, JjyBegins, JjyRead,           kJjyPlaces};
+                               JjySymbol, JjyBegins, JjyRead,           JjyPlaces};
 
 }  // namespace minutemark::decode

@@ -37,21 +37,14 @@ void CompleteYears(std::vector<DecodedMinute>& minutes) {
   for (std::size_t i = 0; i < minutes.size(); ++i) {
     MinuteRead& r = minutes[i].read;
     if (r.year >= 0 || !r.time_known) continue;
-    for (std::size_t d = 1; d < minutes.size() && r.year < 0; ++d) {
+    int year = -1;
+    for (std::size_t d = 1; d < minutes.size() && year < 0; ++d) {
       for (std::size_t j : {i - d, i + d}) {
-        if (j < minutes.size() && minutes[j].read.year >= 0 && r.year < 0) {
-          r.year = minutes[j].read.year;
-        }
+        if (j < minutes.size() && minutes[j].read.year >= 0 && year < 0)
+          year = minutes[j].read.year;
       }
     }
-    if (r.year < 0 || r.day_of_year > (LeapYear(r.year) ? 366 : 365)) {
-      r.time_known = false;
-      continue;
-    }
-    int month = 1, day = r.day_of_year;
-    while (day > DaysInMonth(r.year, month)) day -= DaysInMonth(r.year, month++);
-    r.month = month;
-    r.day = day;
+    SetYear(r, year);
   }
 }
 

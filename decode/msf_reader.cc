@@ -102,9 +102,11 @@ constexpr FieldPlace kMsfPlaces[] = {
     {"summer", 58, 58}, {"ident", 59, 59},
 };
 
+std::span<const FieldPlace> MsfPlaces(const MinuteRead&) { return kMsfPlaces; }
+
 }  // namespace
 
 const CodeReader kMsfReader = {
-    "msf", "MSF", SecondEdge::kReduction, true, MsfSymbol, MsfBegins, MsfRead, kMsfPlaces};
+    "msf", "MSF", SecondEdge::kReduction, true, MsfSymbol, MsfBegins, MsfRead, MsfPlaces};
 
 }  // namespace minutemark::decode

@@ -60,15 +60,18 @@ void WwvbRead(std::string_view s, MinuteRead& out) {
 }
 
 constexpr FieldPlace kWwvbPlaces[] = {
-    {"M", 0, 0},      {"minute", 1, 8}, {"P1", 9, 9},    {"hour", 12, 18},      {"P2", 19, 19},
-    {"day", 22, 28},  {"P3", 29, 29},   {"day", 30, 33}, {"DUT1 sign", 36, 38}, {"P4", 39, 39},
-    {"DUT1", 40, 43}, {"year", 45, 48}, {"P5", 49, 49},  {"year", 50, 53},      {"LY", 55, 55},
-    {"LS", 56, 56},   {"DST", 57, 58},  {"P0", 59, 59},
+    {"M", 0, 0},           {"minute", 1, 8},        {"P1", 9, 9},     {"hour", 12, 18},
+    {"P2", 19, 19},        {"day_of_year", 22, 28}, {"P3", 29, 29},   {"day_of_year", 30, 33},
+    {"DUT1 sign", 36, 38}, {"P4", 39, 39},          {"DUT1", 40, 43}, {"year", 45, 48},
+    {"P5", 49, 49},        {"year", 50, 53},        {"LY", 55, 55},   {"LS", 56, 56},
+    {"DST", 57, 58},       {"P0", 59, 59},
 };
+
+std::span<const FieldPlace> WwvbPlaces(const MinuteRead&) { return kWwvbPlaces; }
 
 }  // namespace
 
 const CodeReader kWwvbReader = {
-    "wwvb", "WWVB", SecondEdge::kReduction, false, WwvbSymbol, WwvbBegins, WwvbRead, kWwvbPlaces};
+    "wwvb", "WWVB", SecondEdge::kReduction, false, WwvbSymbol, WwvbBegins, WwvbRead, WwvbPlaces};
 
 }  // namespace minutemark::decode
