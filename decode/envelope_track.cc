@@ -1,6 +1,7 @@
 #include "decode/envelope_track.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 
@@ -10,7 +11,11 @@ namespace {
 constexpr int kWindowMs = 1500;      // either side of each moment
 constexpr int kShortestRunMs = 8;    // a shorter stretch at one level is noise
 constexpr double kHysteresis = 0.1;  // of the window's span, either side of the threshold
-constexpr double kLeastSpan = 0.02;  // of the whole recording's span, for a window to count
+// A window whose extremes are closer than this holds no change of level: a
+// carrier's by 6 dB, a baseband line's by 2 % of the recording's span.
+constexpr double kLeastCarrierSpan = 0.693;  // ln 2
+constexpr double kLeastLineSpan = 0.02;
+constexpr double kFloor = 1e-6;  // of full scale: digital silence, where the log needs a number
 
 double Quantile(std::vector<float> values, double q) {
   if (values.empty()) return 0;
@@ -54,7 +59,13 @@ Envelope EnvelopeOf(const std::vector<Block>& blocks) {
 }
 
 LevelTrack EnvelopeTrack(Envelope& envelope) {
-  const std::vector<float>& level = envelope.level;
+  // A carrier's amplitude is cut in its logarithm, so that the threshold
+  // sits as many dB below the full carrier as above the reduced one however
+  // fast it fades; a line's level as it is (it may be negative).
+  std::vector<float> level = envelope.level;
+  if (!envelope.baseband) {
+    for (float& v : level) v = static_cast<float>(std::log(std::max<double>(v, kFloor)));
+  }
   const std::int64_t n = static_cast<std::int64_t>(level.size());
   LevelTrack track;
   if (n == 0) return track;
@@ -71,7 +82,9 @@ LevelTrack EnvelopeTrack(Envelope& envelope) {
   }
   const std::vector<float> high = SlidingExtreme(smooth, kWindowMs, true);
   const std::vector<float> low = SlidingExtreme(smooth, kWindowMs, false);
-  const double least_span = kLeastSpan * (Quantile(smooth, 0.99) - Quantile(smooth, 0.01));
+  const double least_span = envelope.baseband
+                                ? kLeastLineSpan * (Quantile(smooth, 0.99) - Quantile(smooth, 0.01))
+                                : kLeastCarrierSpan;
 
   std::vector<bool> reduced(level.size());
   std::vector<float> threshold(level.size());
@@ -102,7 +115,7 @@ LevelTrack EnvelopeTrack(Envelope& envelope) {
   std::vector<float> full_levels, reduced_levels;
   track.starts_reduced = reduced[0];
   for (std::int64_t k = 0; k < n; ++k) {
-    (reduced[k] ? reduced_levels : full_levels).push_back(level[k]);
+    (reduced[k] ? reduced_levels : full_levels).push_back(envelope.level[k]);
     if (k == 0 || reduced[k] == reduced[k - 1]) continue;
     // Where the level crossed the threshold between the middles of the two blocks.
     const double before = level[k - 1], after = level[k];

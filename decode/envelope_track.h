@@ -1,6 +1,7 @@
 // The envelope of a recording, one level a millisecond, cut into full and
 // reduced carrier by a threshold that follows the signal: halfway between
-// the highest and the lowest level of the three seconds around each moment,
+// the highest and the lowest level (in dB for a carrier) of the three
+// seconds around each moment,
 // so that a carrier fading by 20 dB and back, or a receiver's output whose
 // levels drift, keeps its edges. Where those three seconds hold no change
 // of level worth the name (an outage), the level stays as it was.
