@@ -30,6 +30,9 @@ int FinishPlot(PlotRecorder* plot, int status) {
   if (!plot) return status;
   std::string problem = plot->problem();
   if (problem.empty()) problem = plot->Finish();
+  if (problem.empty() && !plot->written()) {
+    std::fputs("minutemark: --plot: no whole minute was sent, so no picture was written\n", stderr);
+  }
   if (problem.empty()) return status;
   std::fprintf(stderr, "minutemark: %s\n", problem.c_str());
   return status == 0 ? 1 : status;

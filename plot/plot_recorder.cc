@@ -37,14 +37,27 @@ void PlotRecorder::FilterMinute(MinuteShape& minute) {
   if (written_) return;
   if (static_cast<int>(caught_.size()) == minutes_) {
     // The minutes caught are all sent but for this one's mark: time to draw.
-    problem_ = Finish();
+    problem_ = Write();
     return;
   }
   caught_.push_back({built, minute, NextSecondTurn(now_()), faults_ ? faults_() : ""});
 }
 
 std::string PlotRecorder::Finish() {
-  if (written_ || caught_.empty()) return "";
+  if (written_) return "";
+  // Only whole minutes: a minute whose last second has not begun was cut
+  // short by the run's end (or was only built: --minutes ends just after
+  // the next minute's first second).
+  const std::int64_t now = now_();
+  while (!caught_.empty() &&
+         caught_.back().start_micros + (caught_.back().sent.length - 1) * 1'000'000LL > now) {
+    caught_.pop_back();
+  }
+  return Write();
+}
+
+std::string PlotRecorder::Write() {
+  if (caught_.empty()) return "";
   written_ = true;
   return WriteAtomically(path_, MinutePlotSvg(caught_, reader_));
 }

@@ -27,14 +27,18 @@ class PlotRecorder final : public MinuteFilter {
 
   void FilterMinute(MinuteShape& minute) override;
 
-  // Writes the picture of what was caught, unless it is written already or
-  // nothing was; "" or the line to print when it cannot be written.
+  // At the run's end: writes the picture of the whole minutes caught,
+  // unless it is written already or there are none; "" or the line to
+  // print when it cannot be written.
   std::string Finish();
+  bool written() const { return written_; }
 
   // Set when writing failed in the run; said once, after the run.
   const std::string& problem() const { return problem_; }
 
  private:
+  std::string Write();
+
   std::string path_;
   int minutes_;
   const decode::CodeReader& reader_;

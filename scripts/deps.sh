@@ -12,6 +12,7 @@ if [ "${1:-}" = test ]; then
   packages="$packages libgtest-dev libgmock-dev tmux faketime sigrok-cli bsdutils"
   # The manual page's lint and the shell completion's test.
   packages="$packages man-db groff-base mandoc bash-completion"
+  packages="$packages chromium"  # renders --plot's picture in a test
   # MINUTEMK.COM (clang 16-bit mode, 32-bit C++ headers) and its tests in DOSBox and qemu.
   packages="$packages clang-14 g++-12-multilib dosbox xvfb xdotool qemu-system-x86"
 fi

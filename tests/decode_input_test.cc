@@ -27,8 +27,8 @@ struct WavForm {
   int tag;  // 1 PCM, 3 float, 0xFFFE extensible (PCM inside)
   int bits;
   int channels;
-  bool list_first;   // a LIST chunk before fmt, as many recorders write
-  bool sizes_zero;   // a recorder stopped hard: the sizes never written
+  bool list_first;  // a LIST chunk before fmt, as many recorders write
+  bool sizes_zero;  // a recorder stopped hard: the sizes never written
 };
 
 // 20 ms at 8 kHz: 10 ms at +0.5, 10 ms at -0.5, on the first channel.
@@ -71,7 +71,8 @@ std::string WavOf(const WavForm& f) {
     fmt += std::string(14, '\0');
   }
   std::string body = "WAVE";
-  if (f.list_first) body += std::string("LIST") + std::string("\x03\0\0\0abc\0", 8);  // odd size, padded
+  if (f.list_first)
+    body += std::string("LIST") + std::string("\x03\0\0\0abc\0", 8);  // odd size, padded
   body += "fmt ";
   Put(body, fmt.size(), 4);
   body += fmt + "data";
@@ -84,9 +85,9 @@ std::string WavOf(const WavForm& f) {
 
 TEST(WavReader, ReadsTheFormsRecordersWrite) {
   const WavForm forms[] = {
-      {"16-bit mono", 1, 16, 1, false, false},   {"8-bit", 1, 8, 1, false, false},
-      {"24-bit stereo", 1, 24, 2, false, false}, {"32-bit", 1, 32, 1, false, false},
-      {"float", 3, 32, 1, false, false},         {"double", 3, 64, 2, false, false},
+      {"16-bit mono", 1, 16, 1, false, false},     {"8-bit", 1, 8, 1, false, false},
+      {"24-bit stereo", 1, 24, 2, false, false},   {"32-bit", 1, 32, 1, false, false},
+      {"float", 3, 32, 1, false, false},           {"double", 3, 64, 2, false, false},
       {"extensible", 0xFFFE, 16, 2, false, false}, {"LIST first", 1, 16, 1, true, false},
       {"sizes unwritten", 1, 16, 1, false, true},
   };
@@ -157,7 +158,8 @@ Envelope FadingPulses(int seconds, double depth_db) {
     const double fade = std::pow(10, -depth_db / 20 * (1 - std::cos(2 * M_PI * ms / 30'000)) / 2);
     noise = noise * 1103515245 + 12345;
     const double jitter = 0.02 * ((noise >> 16) % 100) / 100.0;
-    e.level.push_back(static_cast<float>(fade * ((ms % 1000 >= 500 && ms % 1000 < 600 ? 0.15 : 1.0) + jitter)));
+    e.level.push_back(
+        static_cast<float>(fade * ((ms % 1000 >= 500 && ms % 1000 < 600 ? 0.15 : 1.0) + jitter)));
   }
   return e;
 }
@@ -171,7 +173,8 @@ TEST(EnvelopeTrack, KeepsTheEdgesOfACarrierThatFades) {
     for (std::size_t i = 0; i < track.changes.size(); ++i) {
       const std::int64_t want =
           static_cast<std::int64_t>(i / 2) * 1'000'000 + 500'000 + (i % 2 ? 100'000 : 0);
-      EXPECT_NEAR(static_cast<double>(track.changes[i].micros), static_cast<double>(want), 1500) << i;
+      EXPECT_NEAR(static_cast<double>(track.changes[i].micros), static_cast<double>(want), 1500)
+          << i;
       EXPECT_EQ(track.changes[i].reduced, i % 2 == 0);
     }
   }

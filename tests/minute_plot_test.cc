@@ -1,6 +1,8 @@
 // The picture of the minutes sent: its structure (a labelled group per
 // second, the fields, the impaired seconds), that it is well-formed XML, and
 // that it reaches its file whole or not at all.
+#include "plot/minute_plot.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "plot/minute_plot.h"
 #include "plot/plot_recorder.h"
 #include "temp_dir.h"
 
@@ -30,8 +31,8 @@ MinuteShape Dcf77Minute() {
 
 int Count(const std::string& text, const std::string& pattern) {
   const std::regex re(pattern);
-  return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), re),
-                                        std::sregex_iterator()));
+  return static_cast<int>(
+      std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
 }
 
 // Every element closed in order: what a browser's XML parser first checks.
@@ -91,8 +92,8 @@ TEST(PlotRecorder, WritesOnceItsMinutesAreSentAndPassesEachMinuteOn) {
   TempDir dir;
   const std::string path = dir.path() + "/run.svg";
   FlipThirty faults;
-  PlotRecorder recorder(path, 2, decode::kDcf77Reader, &faults, [] { return 0; },
-                        [] { return "flip:30"; });
+  PlotRecorder recorder(
+      path, 2, decode::kDcf77Reader, &faults, [] { return 0; }, [] { return "flip:30"; });
   for (int i = 0; i < 2; ++i) {
     MinuteShape minute = Dcf77Minute();
     recorder.FilterMinute(minute);
@@ -109,14 +110,19 @@ TEST(PlotRecorder, WritesOnceItsMinutesAreSentAndPassesEachMinuteOn) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST(PlotRecorder, AtTheEndOfAShortRunWritesWhatItCaught) {
+TEST(PlotRecorder, AtTheEndOfAShortRunWritesTheWholeMinutesItCaught) {
   TempDir dir;
-  PlotRecorder recorder(dir.path() + "/short.svg", 5, decode::kDcf77Reader, nullptr,
-                        [] { return 0; }, nullptr);
+  std::int64_t now = 0;  // the program clock, which the minutes start from
+  PlotRecorder recorder(
+      dir.path() + "/short.svg", 5, decode::kDcf77Reader, nullptr, [&now] { return now; }, nullptr);
   EXPECT_EQ(recorder.Finish(), "");  // nothing caught, nothing written
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/short.svg"));
-  MinuteShape minute = Dcf77Minute();
-  recorder.FilterMinute(minute);
+  EXPECT_FALSE(recorder.written());
+  for (int i = 0; i < 2; ++i) {
+    MinuteShape minute = Dcf77Minute();
+    recorder.FilterMinute(minute);  // begin at 0.5 s and 60.5 s
+    now += 60'000'000;
+  }
+  now = 60'600'000;  // the second minute's first second: only the first is whole
   EXPECT_EQ(recorder.Finish(), "");
   EXPECT_EQ(Count(ReadFile(dir.path() + "/short.svg"), "data-second=\"\\d+\""), 60);
 }
