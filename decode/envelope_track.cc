@@ -9,7 +9,7 @@ namespace minutemark::decode {
 namespace {
 
 constexpr int kWindowMs = 1500;      // either side of each moment
-constexpr int kShortestRunMs = 8;    // a shorter stretch at one level is noise
+constexpr int kShortestRunMs = 20;   // a shorter stretch at one level is noise
 constexpr double kHysteresis = 0.1;  // of the window's span, either side of the threshold
 // A window whose extremes are closer than this holds no change of level: a
 // carrier's by 6 dB, a baseband line's by 2 % of the recording's span.
@@ -69,7 +69,8 @@ LevelTrack EnvelopeTrack(Envelope& envelope) {
   const std::int64_t n = static_cast<std::int64_t>(level.size());
   LevelTrack track;
   if (n == 0) return track;
-  // Smoothed over 5 ms for the extremes, so that noise does not set them.
+  // Smoothed over 5 ms, so that noise neither sets the extremes nor flips
+  // the level (the edges it moves stay where they were, on average).
   std::vector<float> smooth(level.size());
   for (std::int64_t k = 0; k < n; ++k) {
     double sum = 0;
@@ -93,9 +94,9 @@ LevelTrack EnvelopeTrack(Envelope& envelope) {
     const double span = high[k] - low[k];
     threshold[k] = static_cast<float>((high[k] + low[k]) / 2);
     if (span > least_span) {
-      if (k == 0) state = level[k] < threshold[k];
-      if (level[k] < threshold[k] - kHysteresis * span) state = true;
-      if (level[k] > threshold[k] + kHysteresis * span) state = false;
+      if (k == 0) state = smooth[k] < threshold[k];
+      if (smooth[k] < threshold[k] - kHysteresis * span) state = true;
+      if (smooth[k] > threshold[k] + kHysteresis * span) state = false;
     }
     reduced[k] = state;
   }
@@ -118,7 +119,7 @@ LevelTrack EnvelopeTrack(Envelope& envelope) {
     (reduced[k] ? reduced_levels : full_levels).push_back(envelope.level[k]);
     if (k == 0 || reduced[k] == reduced[k - 1]) continue;
     // Where the level crossed the threshold between the middles of the two blocks.
-    const double before = level[k - 1], after = level[k];
+    const double before = smooth[k - 1], after = smooth[k];
     const double share =
         before == after ? 0.5 : std::clamp((before - threshold[k]) / (before - after), 0.0, 1.0);
     const auto micros = static_cast<std::int64_t>((static_cast<double>(k) - 0.5 + share) * 1000);

@@ -24,7 +24,7 @@ struct Envelope {
 // more in its mean than in its amplitude (a line that is high or low).
 Envelope EnvelopeOf(const std::vector<Block>& blocks);
 
-// Changes of at most one per 8 ms: shorter ones are taken for noise.
+// Changes of at most one per 20 ms: shorter stretches are taken for noise.
 LevelTrack EnvelopeTrack(Envelope& envelope);
 
 }  // namespace minutemark::decode

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "decode/envelope_track.h"
@@ -171,34 +173,103 @@ WavSamples ReadWavSamples(std::istream& in) {
   wav.rate = format.rate;
   wav.channels = format.channels;
   wav.bits = format.bits;
+  wav.data_at = static_cast<std::int64_t>(in.tellg());
   // A recorder that was stopped hard leaves the sizes at 0 or at the most:
   // the data then runs to the end of the file.
-  const std::uint64_t limit = data_bytes == 0 || data_bytes == 0xFFFFFFFF
-                                  ? std::numeric_limits<std::uint64_t>::max()
-                                  : data_bytes;
-  const int frame = format.channels * format.bits / 8;
+  wav.data_bytes = data_bytes == 0 || data_bytes == 0xFFFFFFFF
+                       ? std::numeric_limits<std::uint64_t>::max()
+                       : data_bytes;
+  wav.format = {format.tag, format.channels, format.rate, format.bits};
   BlockMaker blocks(format.rate);
-  std::vector<unsigned char> chunk(static_cast<std::size_t>(frame) * 8192);
-  std::uint64_t read = 0;
-  std::int64_t frames = 0;
-  while (read < limit && in) {
-    const std::uint64_t want = std::min<std::uint64_t>(chunk.size(), limit - read);
-    in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(want));
-    const std::size_t got = static_cast<std::size_t>(in.gcount());
-    read += got;
-    for (std::size_t at = 0; at + frame <= got; at += frame, ++frames) {
-      blocks.Add(SampleAt(&chunk[at], format));
-    }
-  }
+  const std::int64_t frames = EachSample(in, wav, 0, [&](double x) { blocks.Add(x); });
   wav.seconds = static_cast<double>(frames) / format.rate;
   wav.carrier_hz = blocks.CarrierHz();
   wav.blocks = blocks.Finish();
   return wav;
 }
 
+std::int64_t EachSample(std::istream& in, const WavSamples& wav, std::int64_t most,
+                        const std::function<void(double)>& take) {
+  const Format format{wav.format.tag, wav.format.channels, wav.format.rate, wav.format.bits};
+  in.clear();
+  in.seekg(wav.data_at);
+  const int frame = format.channels * format.bits / 8;
+  std::vector<unsigned char> chunk(static_cast<std::size_t>(frame) * 8192);
+  std::uint64_t read = 0;
+  std::int64_t frames = 0;
+  while (read < wav.data_bytes && in && (most == 0 || frames < most)) {
+    const std::uint64_t want = std::min<std::uint64_t>(chunk.size(), wav.data_bytes - read);
+    in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(want));
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    read += got;
+    for (std::size_t at = 0; at + frame <= got && (most == 0 || frames < most); at += frame) {
+      take(SampleAt(&chunk[at], format));
+      ++frames;
+    }
+  }
+  return frames;
+}
+
+namespace {
+
+// The carrier's amplitude in each millisecond, through a filter about 1 kHz
+// wide at `hz` (the samples correlated with the carrier's cosine and sine):
+// noise outside it, which a receiver's narrow filter leaves out too, no
+// longer lifts the reduced level. The first `most` frames only (0: all).
+std::vector<float> NarrowAmplitudes(std::istream& in, const WavSamples& wav, double hz,
+                                    std::int64_t most) {
+  std::vector<float> out;
+  const double step = 2 * 3.14159265358979323846 * hz / wav.rate;
+  const std::complex<double> turn = std::polar(1.0, -step);
+  std::complex<double> phasor = 1, sum = 0;
+  int count = 0;
+  std::int64_t n = 0, block = 0;
+  auto close = [&] {
+    if (count > 0) out.push_back(static_cast<float>(std::sqrt(2.0) * std::abs(sum) / count));
+    sum = 0;
+    count = 0;
+    // Set afresh each block, so that rounding does not pile up.
+    phasor = std::polar(1.0, -std::fmod(step * static_cast<double>(n), 2 * 3.14159265358979323846));
+  };
+  EachSample(in, wav, most, [&](double x) {
+    const std::int64_t b = n * 1000 / wav.rate;
+    if (b != block) close(), block = b;
+    sum += x * phasor;
+    phasor *= turn;
+    ++count;
+    ++n;
+  });
+  close();
+  return out;
+}
+
+// The carrier, of the codes' own and the square waves' fundamentals and
+// the one the zero crossings suggest, that holds the most of the signal.
+double CarrierOf(std::istream& in, const WavSamples& wav) {
+  const double candidates[] = {
+      static_cast<double>(wav.carrier_hz), 77500, 60000, 40000, 15500, 20000, 40000.0 / 3};
+  double best = 0, best_power = -1;
+  for (double hz : candidates) {
+    if (hz < 1000 || hz > wav.rate / 2.0 - 1000) continue;
+    double power = 0;
+    for (float a : NarrowAmplitudes(in, wav, hz, wav.rate * 5LL)) power += a * a;
+    if (power > best_power) best = hz, best_power = power;
+  }
+  return best;
+}
+
+}  // namespace
+
 LevelTrack ReadWav(std::istream& in) {
-  const WavSamples wav = ReadWavSamples(in);
+  WavSamples wav = ReadWavSamples(in);
   Envelope envelope = EnvelopeOf(wav.blocks);
+  if (!envelope.baseband) {
+    const double hz = CarrierOf(in, wav);
+    if (hz > 0) {
+      envelope.level = NarrowAmplitudes(in, wav, hz, 0);
+      wav.carrier_hz = static_cast<int>(std::lround(hz));
+    }
+  }
   LevelTrack track = EnvelopeTrack(envelope);
   track.end_micros = static_cast<std::int64_t>(wav.seconds * 1e6);
   char line[200];
