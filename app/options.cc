@@ -461,7 +461,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
 std::string HelpText() {
   std::string help =
       "Usage: minutemark [OPTION]... [WORD]...\n"
-      "  or:  minutemark decode [OPTION]... FILE   (read a recording back; decode --help)\n"
+      "  or:  minutemark decode [OPTION]... FILE  (reads a recording back)\n"
       "Sends a long-wave time code of the local clock as pulses on an output line.\n"
       "DCF77, the default: 0 for 0.1 s (bit 0) or 0.2 s (bit 1) at the start of\n"
       "seconds 0-58, 3 otherwise, no pulse in second 59; or MSF, WWVB or JJY\n"

@@ -18,9 +18,9 @@ bool MinuteApart(std::size_t a, std::size_t b) { return b - a >= 59 && b - a <= 
 // the one a minute from a later candidate stays.
 std::vector<std::size_t> ConfirmedStarts(const std::vector<std::size_t>& candidates) {
   std::vector<std::size_t> starts;
-  auto followed = [&](std::size_t c) {
-    return std::any_of(candidates.begin(), candidates.end(),
-                       [&](std::size_t later) { return later > c && MinuteApart(c, later); });
+  auto followed = [&](std::size_t c) {  // the candidates are in order
+    const auto later = std::lower_bound(candidates.begin(), candidates.end(), c + 59);
+    return later != candidates.end() && MinuteApart(c, *later);
   };
   for (std::size_t c : candidates) {
     if (starts.empty() || c - starts.back() >= 59) {
