@@ -1,5 +1,7 @@
 #include "app/decode_command.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -63,6 +65,12 @@ std::string Parse(const std::vector<std::string>& args, DecodeOptions& o) {
 }
 
 LevelTrack ReadRecording(const DecodeOptions& o) {
+  // Read more than once (its kind, then a carrier's samples twice), so a
+  // file and not a pipe.
+  struct stat st {};
+  if (::stat(o.file.c_str(), &st) != 0) throw UnreadableRecording(std::strerror(errno));
+  if (!S_ISREG(st.st_mode))
+    throw UnreadableRecording("not a regular file (save the recording first)");
   std::ifstream in(o.file, std::ios::binary);
   if (!in) throw UnreadableRecording(std::strerror(errno));
   char head[4] = {};

@@ -122,6 +122,7 @@ expect_usage "minutemark decode: unknown option '--bogus'" --bogus "$work/l.vcd"
 expect_usage "minutemark decode: unknown code 'dcf78'" --code dcf78 "$work/l.vcd"
 expect_usage "minutemark decode: $work/none.vcd: No such file or directory" "$work/none.vcd"
 expect_usage "minutemark decode: $work/text: not a VCD file" "$work/text"
+expect_usage "minutemark decode: /dev/null: not a regular file" /dev/null
 expect_usage "minutemark decode: $work/l.vcd: the trace has no wire 'D9' (it has: " --wire D9 "$work/l.vcd"
 
 check_end
