@@ -44,17 +44,20 @@ std::vector<float> SlidingExtreme(const std::vector<float>& values, int half, bo
 
 }  // namespace
 
-Envelope EnvelopeOf(const std::vector<Block>& blocks) {
-  std::vector<float> means(blocks.size()), amplitudes(blocks.size());
-  for (std::size_t k = 0; k < blocks.size(); ++k) {
-    means[k] = blocks[k].mean;
-    amplitudes[k] = blocks[k].ac;
+Envelope EnvelopeOf(std::vector<Block>&& blocks) {
+  // The spans from every tenth block: enough to tell, and no copy of hours.
+  std::vector<float> means, amplitudes;
+  for (std::size_t k = 0; k < blocks.size(); k += 10) {
+    means.push_back(blocks[k].mean);
+    amplitudes.push_back(blocks[k].ac);
   }
   const double mean_span = Quantile(means, 0.95) - Quantile(means, 0.05);
   const double amplitude_span = Quantile(amplitudes, 0.95) - Quantile(amplitudes, 0.05);
   Envelope envelope;
   envelope.baseband = mean_span > amplitude_span;
-  envelope.level = envelope.baseband ? std::move(means) : std::move(amplitudes);
+  envelope.level.reserve(blocks.size());
+  for (const Block& b : blocks) envelope.level.push_back(envelope.baseband ? b.mean : b.ac);
+  std::vector<Block>().swap(blocks);
   return envelope;
 }
 
@@ -62,7 +65,7 @@ LevelTrack EnvelopeTrack(Envelope& envelope) {
   // A carrier's amplitude is cut in its logarithm, so that the threshold
   // sits as many dB below the full carrier as above the reduced one however
   // fast it fades; a line's level as it is (it may be negative).
-  std::vector<float> level = envelope.level;
+  std::vector<float>& level = envelope.level;
   if (!envelope.baseband) {
     for (float& v : level) v = static_cast<float>(std::log(std::max<double>(v, kFloor)));
   }
@@ -88,15 +91,14 @@ LevelTrack EnvelopeTrack(Envelope& envelope) {
                                 : kLeastCarrierSpan;
 
   std::vector<bool> reduced(level.size());
-  std::vector<float> threshold(level.size());
+  auto threshold = [&](std::int64_t k) { return (high[k] + low[k]) / 2; };
   bool state = false;
   for (std::int64_t k = 0; k < n; ++k) {
     const double span = high[k] - low[k];
-    threshold[k] = static_cast<float>((high[k] + low[k]) / 2);
     if (span > least_span) {
-      if (k == 0) state = smooth[k] < threshold[k];
-      if (smooth[k] < threshold[k] - kHysteresis * span) state = true;
-      if (smooth[k] > threshold[k] + kHysteresis * span) state = false;
+      if (k == 0) state = smooth[k] < threshold(k);
+      if (smooth[k] < threshold(k) - kHysteresis * span) state = true;
+      if (smooth[k] > threshold(k) + kHysteresis * span) state = false;
     }
     reduced[k] = state;
   }
@@ -116,19 +118,22 @@ LevelTrack EnvelopeTrack(Envelope& envelope) {
   std::vector<float> full_levels, reduced_levels;
   track.starts_reduced = reduced[0];
   for (std::int64_t k = 0; k < n; ++k) {
-    (reduced[k] ? reduced_levels : full_levels).push_back(envelope.level[k]);
+    if (k % 10 == 0) (reduced[k] ? reduced_levels : full_levels).push_back(level[k]);
     if (k == 0 || reduced[k] == reduced[k - 1]) continue;
     // Where the level crossed the threshold between the middles of the two blocks.
     const double before = smooth[k - 1], after = smooth[k];
     const double share =
-        before == after ? 0.5 : std::clamp((before - threshold[k]) / (before - after), 0.0, 1.0);
+        before == after ? 0.5 : std::clamp((before - threshold(k)) / (before - after), 0.0, 1.0);
     const auto micros = static_cast<std::int64_t>((static_cast<double>(k) - 0.5 + share) * 1000);
     track.changes.push_back({micros, static_cast<bool>(reduced[k])});
   }
-  const double reduced_median = Quantile(reduced_levels, 0.5);
+  // In dB (a log) for a carrier: the ratio of the medians; a reduced level
+  // 60 dB down is a carrier switched off.
   const double full_median = Quantile(full_levels, 0.5);
-  // A carrier switched off (MSF's) leaves only noise: its contrast is none to speak of.
-  envelope.contrast = reduced_median > full_median / 1000 ? full_median / reduced_median : 0;
+  const double reduced_median = Quantile(reduced_levels, 0.5);
+  envelope.contrast = !envelope.baseband && full_median - reduced_median < std::log(1000.0)
+                          ? std::exp(full_median - reduced_median)
+                          : 0;
   track.end_micros = n * 1000;
   return track;
 }

@@ -15,16 +15,17 @@
 namespace minutemark::decode {
 
 struct Envelope {
-  std::vector<float> level;  // per millisecond; low = reduced
+  std::vector<float> level;  // per millisecond; low = reduced (its log, once cut)
   bool baseband = false;     // the level is the signal's mean, not a carrier's amplitude
   double contrast = 0;       // the full level over the reduced, in the median; 0: carrier off
 };
 
 // A carrier's amplitude, or the baseband level where the recording varies
 // more in its mean than in its amplitude (a line that is high or low).
-Envelope EnvelopeOf(const std::vector<Block>& blocks);
+Envelope EnvelopeOf(std::vector<Block>&& blocks);  // frees them
 
 // Changes of at most one per 20 ms: shorter stretches are taken for noise.
+// Works on the envelope's levels in place.
 LevelTrack EnvelopeTrack(Envelope& envelope);
 
 }  // namespace minutemark::decode

@@ -262,10 +262,11 @@ double CarrierOf(std::istream& in, const WavSamples& wav) {
 
 LevelTrack ReadWav(std::istream& in) {
   WavSamples wav = ReadWavSamples(in);
-  Envelope envelope = EnvelopeOf(wav.blocks);
+  Envelope envelope = EnvelopeOf(std::move(wav.blocks));
   if (!envelope.baseband) {
     const double hz = CarrierOf(in, wav);
     if (hz > 0) {
+      envelope.level = std::vector<float>();
       envelope.level = NarrowAmplitudes(in, wav, hz, 0);
       wav.carrier_hz = static_cast<int>(std::lround(hz));
     }

@@ -196,8 +196,8 @@ TEST(EnvelopeOf, TellsABasebandLineFromACarrier) {
     line.push_back({pulse ? 0.6f : 0.05f, 0.001f});
     carrier.push_back({0.0f, pulse ? 0.1f : 0.7f});
   }
-  EXPECT_TRUE(EnvelopeOf(line).baseband);
-  EXPECT_FALSE(EnvelopeOf(carrier).baseband);
+  EXPECT_TRUE(EnvelopeOf(std::move(line)).baseband);
+  EXPECT_FALSE(EnvelopeOf(std::move(carrier)).baseband);
 }
 
 TEST(SecondsOf, FollowsAClockThatDriftsAndKeepsThePlaceOfALostEdge) {
