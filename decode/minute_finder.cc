@@ -70,7 +70,10 @@ std::string ReductionText(const GridSecond& second) {
   if (second.reduced.empty()) return "no reduction";
   std::string text = "reduced";
   for (const Reduction& r : second.reduced) {
-    text += " " + std::to_string(r.start_ms) + "-" + std::to_string(r.end_ms);
+    text.append(" ")
+        .append(std::to_string(r.start_ms))
+        .append("-")
+        .append(std::to_string(r.end_ms));
   }
   return text + " ms";
 }
