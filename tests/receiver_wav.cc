@@ -1,10 +1,12 @@
-// receiver_wav TRACE.vcd OUT.wav [inverted]: what a sound card records from
+// receiver_wav TRACE.vcd OUT.wav [inverted] [ac]: what a sound card records from
 // a radio clock's receiver that hears the traced signal: its output line
 // high while the carrier is reduced (low with `inverted`), the pulse's start
 // 35 ms and its end 15 ms late (so pulses come 20 ms short, as cheap DCF77
 // modules give them), the edges rounded by the line's capacitance, a level
 // that is never quite 0, hum and noise, on a card whose clock runs 200 ppm
-// fast, in stereo at 44.1 kHz. For the decoder's end-to-end test.
+// fast, in stereo at 44.1 kHz; with `ac`, through the card's input capacitor
+// (a high-pass at 10 Hz), so each step decays within tens of milliseconds.
+// For the decoder's end-to-end test.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,8 +27,8 @@ void Put(std::ofstream& out, std::uint32_t value, int bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: receiver_wav TRACE.vcd OUT.wav [inverted]\n");
+  if (argc < 3 || argc > 5) {
+    std::fprintf(stderr, "usage: receiver_wav TRACE.vcd OUT.wav [inverted] [ac]\n");
     return 2;
   }
   using namespace minutemark::testing;
@@ -35,7 +37,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "receiver_wav: %s\n", run.problem.c_str());
     return 1;
   }
-  const bool inverted = argc == 4 && std::string(argv[3]) == "inverted";
+  bool inverted = false, coupled = false;
+  for (int i = 3; i < argc; ++i) {
+    inverted = inverted || std::string(argv[i]) == "inverted";
+    coupled = coupled || std::string(argv[i]) == "ac";
+  }
   // The line's edges in the trace's time: a pulse starts late, ends less late.
   struct Edge {
     double at;  // seconds
@@ -68,14 +74,16 @@ int main(int argc, char** argv) {
   std::normal_distribution<double> noise(0, 0.02);
   std::size_t next = 0;
   bool pulse = false;
-  double line = 0;
+  double line = 0, dc = 0;
+  const double high_pass = 1 - std::exp(-2 * 3.14159265358979 * 10 / kRate);
   for (std::uint32_t n = 0; n < frames; ++n) {
     const double t = n * kCardSpeed / kRate;
     while (next < edges.size() && edges[next].at <= t) pulse = edges[next++].pulse;
     const double target = (pulse != inverted) ? 0.55 : 0.08;
     line += (target - line) * (1 - std::exp(-1.0 / (kRate * 0.002)));  // 2 ms
     const double hum = 0.01 * std::sin(2 * 3.14159265358979 * 50 * t);
-    const double left = std::clamp(line + hum + noise(random), -1.0, 1.0);
+    dc += (line - dc) * high_pass;
+    const double left = std::clamp((coupled ? line - dc : line) + hum + noise(random), -1.0, 1.0);
     Put(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(left * 32767)), 2);
     Put(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(noise(random) * 32767)), 2);
   }

@@ -61,14 +61,16 @@ for code in dcf77 wwvb; do
   decodes "$work/f.wav" "$label" "$code fade:20"
 done
 
-# --- A receiver's output line, either way up ---------------------------------------
+# --- A receiver's output line, either way up, DC- or AC-coupled -------------------
 for code in dcf77 jjy; do
   label=$(echo "$code" | tr a-z A-Z)
   run "$code" '2027-01-02 12:00:00' 2 --output none --trace "$work/r.vcd"
-  for way in plain inverted; do
-    "$receiver" "$work/r.vcd" "$work/r.wav" "$way" || fail "receiver_wav: status $?"
+  # Through a sound card's input capacitor too: each step decays in 16 ms.
+  for way in plain inverted "plain ac" "inverted ac"; do
+    # shellcheck disable=SC2086
+    "$receiver" "$work/r.vcd" "$work/r.wav" $way || fail "receiver_wav: status $?"
     decodes "$work/r.wav" "$label" "$code receiver output, $way"
-    want=$([ "$way" = plain ] && echo high || echo low)
+    want=$([ "${way% ac}" = plain ] && echo high || echo low)
     grep -q "^# code $label, found by its marks, the line $want while the carrier is reduced$" \
       "$work/decoded" || fail "$code $way receiver: $(sed -n 2p "$work/decoded")"
   done
