@@ -1,12 +1,13 @@
-// receiver_wav TRACE.vcd OUT.wav [inverted] [ac]: what a sound card records from
-// a radio clock's receiver that hears the traced signal: its output line
-// high while the carrier is reduced (low with `inverted`), the pulse's start
-// 35 ms and its end 15 ms late (so pulses come 20 ms short, as cheap DCF77
-// modules give them), the edges rounded by the line's capacitance, a level
-// that is never quite 0, hum and noise, on a card whose clock runs 200 ppm
-// fast, in stereo at 44.1 kHz; with `ac`, through the card's input capacitor
-// (a high-pass at 10 Hz), so each step decays within tens of milliseconds.
-// For the decoder's end-to-end test.
+// receiver_wav TRACE.vcd OUT.wav [inverted] [ac]: what a sound card records
+// from a radio clock's receiver that hears the traced signal: its output
+// line high while the carrier is reduced (low with `inverted`), the pulse's
+// start 35 ms and its end 15 ms late and each edge up to 15 ms either way
+// more (pulses 20 ms short and uneven, as cheap DCF77 modules give them),
+// the edges rounded by the line's capacitance, a level that is never quite
+// 0, hum and noise, on a card whose clock runs 200 ppm fast, in stereo at
+// 44.1 kHz; with `ac`, through the card's input capacitor (a high-pass at
+// 10 Hz), so each step decays within tens of milliseconds. For the
+// decoder's end-to-end test.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -48,10 +49,12 @@ int main(int argc, char** argv) {
     bool pulse;
   };
   std::vector<Edge> edges;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> wobble(-0.015, 0.015);
   for (const LevelChange& c : run.changes) {
     const bool pulse = c.level != TracedLevel::kFull;
     const double at = static_cast<double>(c.micros - run.origin_micros) / 1e6;
-    edges.push_back({at + (pulse ? 0.035 : 0.015), pulse});
+    edges.push_back({at + (pulse ? 0.035 : 0.015) + wobble(random), pulse});
   }
   const double end = edges.empty() ? 1 : edges.back().at + 1;
   constexpr int kRate = 44100;
@@ -70,7 +73,6 @@ int main(int argc, char** argv) {
   Put(out, 16, 2);
   out.write("data", 4);
   Put(out, frames * 4, 4);
-  std::mt19937 random(7);
   std::normal_distribution<double> noise(0, 0.02);
   std::size_t next = 0;
   bool pulse = false;
