@@ -62,8 +62,8 @@ void Dcf77Read(std::string_view s, MinuteRead& out) {
   Field(out, "A1", bit(16));
   Field(out, "A2", bit(19));
   Field(out, "start", bit(20));
-  InRange(out, "weekday", weekday, 1, 7);
-  SetDate(out, year, month, day, hour, minute);
+  const bool day_known = InRange(out, "weekday", weekday, 1, 7);
+  SetDate(out, year, month, day, hour, minute, day_known ? weekday % 7 : -1);  // 7 = Sunday
 }
 
 constexpr FieldPlace kDcf77Places[] = {

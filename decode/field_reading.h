@@ -44,11 +44,15 @@ inline bool InRange(MinuteRead& out, const char* name, int value, int low, int h
 }
 
 // The time of the fields, if every one is in range: year (two digits, as
-// every code sends it, taken as 20yy), month, day.
-void SetDate(MinuteRead& out, int year2, int month, int day, int hour, int minute);
+// every code sends it), month, day; `weekday` (0 = Sunday; -1 where the
+// code sends none) picks the century, 2000 first, and is a fault where no
+// century has it.
+void SetDate(MinuteRead& out, int year2, int month, int day, int hour, int minute,
+             int weekday = -1);
 // The same from a day of the year (1 = 1 January); a year of -1 leaves the
 // date for the minutes around to give (JJY's call-sign minutes send none).
-void SetDayOfYear(MinuteRead& out, int year2, int day_of_year, int hour, int minute);
+void SetDayOfYear(MinuteRead& out, int year2, int day_of_year, int hour, int minute,
+                  int weekday = -1);
 
 // "second 12: ..." for the fault list.
 std::string AtSecond(int second, const std::string& what);

@@ -53,24 +53,24 @@ void JjyRead(std::string_view s, MinuteRead& out) {
   Field(out, "minute", minute);
   Field(out, "hour", hour);
   Field(out, "day_of_year", day_of_year);
-  int year = -1;
+  int year = -1, weekday = -1;
   if (call_sign) {
     out.fields.push_back({"call_sign", "JJY"});
     Field(out, "notice", Weighted(bit, 50, {32, 16, 8, 4, 2, 1}));
   } else {
     if (bit(40)) out.faults.push_back(AtSecond(40, "1 in an unused bit"));
     year = Weighted(bit, 41, {80, 40, 20, 10, 8, 4, 2, 1});
-    const int weekday = Weighted(bit, 50, {4, 2, 1});
+    weekday = Weighted(bit, 50, {4, 2, 1});
     Field(out, "year", year);
     Field(out, "weekday", weekday);
     Field(out, "LS1", bit(53));
     Field(out, "LS2", bit(54));
-    InRange(out, "weekday", weekday, 0, 6);
+    if (!InRange(out, "weekday", weekday, 0, 6)) weekday = -1;
     for (int i = 55; i < 59; ++i) {
       if (bit(i)) out.faults.push_back(AtSecond(i, "1 in an unused bit"));
     }
   }
-  SetDayOfYear(out, year, day_of_year, hour, minute);
+  SetDayOfYear(out, year, day_of_year, hour, minute, weekday);
 }
 
 constexpr FieldPlace kJjyPlaces[] = {

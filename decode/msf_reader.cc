@@ -91,8 +91,8 @@ void MsfRead(std::string_view s, MinuteRead& out) {
   out.fields.push_back({"dut1", (dut1 < 0 ? "-0." : "+0.") + std::to_string(std::abs(dut1))});
   Field(out, "summer", b(58));
   Field(out, "warning", b(53));
-  InRange(out, "weekday", weekday, 0, 6);
-  SetDate(out, year, month, day, hour, minute);
+  const bool day_known = InRange(out, "weekday", weekday, 0, 6);
+  SetDate(out, year, month, day, hour, minute, day_known ? weekday : -1);
 }
 
 constexpr FieldPlace kMsfPlaces[] = {

@@ -78,6 +78,8 @@ TEST(CodeReaders, SayWhatIsWrong) {
       {"wwvb", With(kWwvb, 55, '1'), "leap-year bit 55 is wrong"},
       {"jjy", With(kJjy, 15, '1'), "PA1 (hour) parity"},
       {"jjy", With(kJjy, 59, '0'), "second 59: no marker"},
+      // Saturday 2 January sent as a Friday: no century has that.
+      {"msf", Replaced(kMsf, 36, "101"), "weekday 5 fits the date in no century"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " " + c.symbols);
@@ -87,6 +89,18 @@ TEST(CodeReaders, SayWhatIsWrong) {
     for (const std::string& f : read.faults) all += f + "; ";
     EXPECT_NE(all.find(c.fault), std::string::npos) << all;
   }
+}
+
+TEST(CodeReaders, TakeTheCenturyFromTheWeekday) {
+  // 2127-01-02 is a Thursday (4): MSF's weekday bits 36-38 100, and 56B 0.
+  MinuteRead read;
+  kMsfReader.read(Replaced(Replaced(kMsf, 36, "100"), 56, "1"), read);
+  EXPECT_TRUE(read.faults.empty()) << read.faults.front();
+  EXPECT_EQ(IsoTime(read), "2127-01-02T12:02");
+  // WWVB sends no weekday: 20yy.
+  MinuteRead wwvb;
+  kWwvbReader.read(kWwvb, wwvb);
+  EXPECT_EQ(wwvb.year, 2027);
 }
 
 TEST(CodeReaders, DateChecksAgainstTheCalendar) {
