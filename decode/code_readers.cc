@@ -80,7 +80,8 @@ void SetDate(MinuteRead& out, int year2, int month, int day, int hour, int minut
   out.time_known = ok;
 }
 
-void SetDayOfYear(MinuteRead& out, int year2, int day_of_year, int hour, int minute, int weekday) {
+void SetDayOfYear(MinuteRead& out, int year2, int day_of_year, int hour, int minute, int weekday,
+                  int leap_year) {
   out.day_of_year = day_of_year;
   if (year2 < 0) {
     bool ok = InRange(out, "day of year", day_of_year, 1, 366);
@@ -93,6 +94,12 @@ void SetDayOfYear(MinuteRead& out, int year2, int day_of_year, int hour, int min
     return;
   }
   int year = 2000 + year2, month = 0, day = 0;
+  for (int century : kCenturies) {  // only 00 tells them apart: 2000 is a leap year, 2100 not
+    if (leap_year >= 0 && LeapYear(century + year2) == (leap_year == 1)) {
+      year = century + year2;
+      break;
+    }
+  }
   if (weekday >= 0) {
     for (int century : kCenturies) {
       if (MonthDayOf(century + year2, day_of_year, month, day) &&
@@ -108,7 +115,12 @@ void SetDayOfYear(MinuteRead& out, int year2, int day_of_year, int hour, int min
     InRange(out, "minute", minute, 0, 59);
     return;
   }
-  SetDate(out, year2, month, day, hour, minute, weekday);
+  if (weekday >= 0) {
+    SetDate(out, year2, month, day, hour, minute, weekday);
+  } else {
+    SetDate(out, year2, month, day, hour, minute);
+    out.year = out.time_known ? year : out.year;
+  }
 }
 
 void SetYear(MinuteRead& r, int year) {

@@ -51,8 +51,9 @@ void SetDate(MinuteRead& out, int year2, int month, int day, int hour, int minut
              int weekday = -1);
 // The same from a day of the year (1 = 1 January); a year of -1 leaves the
 // date for the minutes around to give (JJY's call-sign minutes send none).
+// `leap_year` (1 or 0; -1 where not sent) picks the century as a weekday does.
 void SetDayOfYear(MinuteRead& out, int year2, int day_of_year, int hour, int minute,
-                  int weekday = -1);
+                  int weekday = -1, int leap_year = -1);
 
 // "second 12: ..." for the fault list.
 std::string AtSecond(int second, const std::string& what);

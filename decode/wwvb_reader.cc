@@ -55,8 +55,11 @@ void WwvbRead(std::string_view s, MinuteRead& out) {
   Field(out, "leap_warning", bit(56));
   out.fields.push_back({"dst", std::string(1, bit(57) ? '1' : '0') + (bit(58) ? '1' : '0')});
   InRange(out, "DUT1 tenths", dut1, 0, 9);
-  if (bit(55) != LeapYear(2000 + year)) out.faults.push_back("leap-year bit 55 is wrong");
-  SetDayOfYear(out, year, day_of_year, hour, minute);
+  // Only year 00 may be either; the bit then tells 2000 from 2100.
+  if (year != 0 && bit(55) != LeapYear(2000 + year)) {
+    out.faults.push_back("leap-year bit 55 is wrong");
+  }
+  SetDayOfYear(out, year, day_of_year, hour, minute, -1, bit(55));
 }
 
 constexpr FieldPlace kWwvbPlaces[] = {

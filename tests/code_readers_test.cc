@@ -97,10 +97,15 @@ TEST(CodeReaders, TakeTheCenturyFromTheWeekday) {
   kMsfReader.read(Replaced(Replaced(kMsf, 36, "100"), 56, "1"), read);
   EXPECT_TRUE(read.faults.empty()) << read.faults.front();
   EXPECT_EQ(IsoTime(read), "2127-01-02T12:02");
-  // WWVB sends no weekday: 20yy.
+  // WWVB sends no weekday: 20yy, but for year 00 its leap-year bit tells
+  // 2000 from 2100 (day 60 is 29 February or 1 March).
   MinuteRead wwvb;
   kWwvbReader.read(kWwvb, wwvb);
   EXPECT_EQ(wwvb.year, 2027);
+  MinuteRead century;
+  kWwvbReader.read("200000000200000000020000001102000000101200000000020000000002", century);
+  EXPECT_TRUE(century.faults.empty()) << century.faults.front();
+  EXPECT_EQ(IsoTime(century), "2100-03-01T00:00Z");
 }
 
 TEST(CodeReaders, DateChecksAgainstTheCalendar) {
