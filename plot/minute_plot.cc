@@ -146,6 +146,8 @@ void Minute(std::string& svg, const PlottedMinute& m, int index, const CodeReade
             .c_str());
     svg += "</g>\n";
   }
+  // Phase: where a code sends a phase track (WWVB, DCF77), its symbols will
+  // be drawn as a second track here, below the carrier's level.
   // The fields, where a minute of 60 seconds has them.
   const int leap_at = m.built.length == 61 ? LeapPlace(reader) : 99;
   const std::span<const FieldPlace> own = reader.places(built.read);
