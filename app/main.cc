@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "app/completion_words.h"
+#include "app/decode_command.h"
 #include "app/leap_seconds.h"
 #include "app/options.h"
 #include "app/port_setup.h"
 #include "app/run_faults.h"
+#include "app/run_plot.h"
 #include "control/start_up.h"
 #include "machine/command_word.h"
 #include "machine/linux/clock_health.h"
@@ -182,6 +184,8 @@ int Transmit(const Options& options) {
 
   RunFaults faults(options, clock);
   settings.minute_filter = faults.minute_filter();
+  const std::unique_ptr<PlotRecorder> plot =
+      RunPlot(options, clock, faults, settings.minute_filter);
 
   // The output is opened before the terminal is set up, so that a setup
   // error is a plain line on a terminal left as it was.
@@ -200,6 +204,7 @@ int Transmit(const Options& options) {
   std::unique_ptr<PortOutput> port;
   try {
     screen = ShowsScreen(options);
+    if (plot) CheckPlotPath(options.plot);
     port = OpenPortOutput(options, address, clock, {}, faults.sample_filter(), notice);
   } catch (const std::exception& e) {  // SetupError, std::system_error from the device
     PrintError(e.what());
@@ -263,6 +268,7 @@ int Transmit(const Options& options) {
   } catch (...) {
     PrintError("unexpected failure");
   }
+  status = FinishPlot(plot.get(), status);
   for (const std::string& line : notices) PrintError(line);
   // A signal such as SIGQUIT or SIGUSR1 ended the run: with the terminal
   // restored and the files closed whole, the program dies of it, as the
@@ -278,6 +284,9 @@ int Transmit(const Options& options) {
 
 int main(int argc, char** argv) {
   if (!OpenClosedStandardStreams()) return kFailed;
+  if (argc >= 2 && std::string(argv[1]) == "decode") {
+    return RunDecodeCommand(std::vector<std::string>(argv + 2, argv + argc), stdout, stderr);
+  }
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv, argv + argc));
   if (!parsed.error.empty()) {
     PrintError(parsed.error + (parsed.try_help ? " (try --help)" : ""));

@@ -34,6 +34,7 @@ struct Reading {
   std::vector<std::string>* notes = nullptr;  // what the command line makes worth saying
   std::string zone;   // --zone's value
   std::string start;  // --start's, read once the zone is known
+  bool plot_minutes_given = false;
 };
 
 // What one option does to the reading: "" or the error. `value` is null
@@ -202,6 +203,23 @@ std::string ApplyTrace(Reading& r, const char* value) {
   return "";
 }
 
+std::string ApplyPlot(Reading& r, const char* value) {
+  r.options.plot = value;
+  if (r.options.plot.empty()) return "--plot needs a file name, not ''";
+  return "";
+}
+
+std::string ApplyPlotMinutes(Reading& r, const char* value) {
+  const std::optional<int> minutes = ParseMinutes(value);
+  if (!minutes || *minutes > kMostPlotMinutes) {
+    return "--plot-minutes '" + std::string(value) + "' is not a whole number from 1 to " +
+           std::to_string(kMostPlotMinutes);
+  }
+  r.options.plot_minutes = *minutes;
+  r.plot_minutes_given = true;
+  return "";
+}
+
 std::string ApplyLeapSeconds(Reading& r, const char* value) {
   r.options.leap_seconds = value;
   if (r.options.leap_seconds.empty()) return "--leap-seconds needs a file";
@@ -343,6 +361,15 @@ constexpr OptionSpec kOptionSpecs[] = {
      .value = "N",
      .apply = ApplySeed,
      .help = "the seed of jitter and noise (default 1): the same seed, the same signal"},
+    {.name = "plot",
+     .value = "FILE.svg",
+     .apply = ApplyPlot,
+     .help = "draw the first minutes sent into FILE.svg: the carrier second by second, each "
+             "second's symbol, the fields, the seconds --impair changed"},
+    {.name = "plot-minutes",
+     .value = "N",
+     .apply = ApplyPlotMinutes,
+     .help = "the minutes --plot draws (default 1)"},
     {.name = "no-screen",
      .apply = Set<&Options::no_screen>,
      .help = "no display and no keys: one line per minute on stdout (also when stdout is not a "
@@ -447,6 +474,7 @@ std::string CheckTogether(const Reading& reading) {
     return "--frame needs --code " +
            CodesWith([](const TimeCodeTraits& c) { return c.takes_frame_kind; });
   }
+  if (reading.plot_minutes_given && o.plot.empty()) return "--plot-minutes needs --plot FILE.svg";
   if (reading.dut1_given && code.dut1_limit_tenths == 0) {
     return "--dut1 needs --code " +
            CodesWith([](const TimeCodeTraits& c) { return c.dut1_limit_tenths > 0; }) + "; " +
@@ -529,6 +557,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
 std::string HelpText() {
   std::string help =
       "Usage: minutemark [OPTION]... [WORD]...\n"
+      "  or:  minutemark decode [OPTION]... FILE  (reads a recording back)\n"
       "Sends a long-wave time code of the local clock as pulses on an output line.\n"
       "DCF77, the default: 0 for 0.1 s (bit 0) or 0.2 s (bit 1) at the start of\n"
       "seconds 0-58, 3 otherwise, no pulse in second 59; or MSF, WWVB or JJY\n"

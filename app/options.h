@@ -38,6 +38,8 @@ struct Options {
   std::vector<std::int64_t> leap_second_days;         // --leap-second: the midnights after them
   std::vector<ImpairSpec> impairments;                // --impair, in the order given
   std::uint64_t seed = 1;                             // of the faults drawn at random
+  std::string plot;                                   // --plot: an SVG of the first minutes sent
+  int plot_minutes = 1;                               // [1, kMostPlotMinutes]
 
   // Options of some outputs only.
   bool active_low = false;  // the GPIO line low while D0 is set
@@ -48,6 +50,8 @@ struct Options {
   // The words that are not options, joined by one blank: the command word.
   std::string command_tail;
 };
+
+constexpr int kMostPlotMinutes = 1440;
 
 struct ParsedOptions {
   Options options;

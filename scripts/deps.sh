@@ -20,6 +20,8 @@ test="libgtest-dev libgmock-dev tmux faketime sigrok-cli bsdutils"
 # The manual page's lint, the shell completion's test, the unit's check
 # (systemd-analyze).
 test="$test man-db groff-base mandoc bash-completion systemd"
+# A real browser renders --plot's picture in a test.
+test="$test chromium"
 # MINUTEMK.COM (clang 16-bit mode, 32-bit C++ headers) and its tests in DOSBox and qemu.
 test_dos="clang-14 g++-12-multilib dosbox xvfb xdotool qemu-system-x86"
 bench="stress-ng rt-tests"

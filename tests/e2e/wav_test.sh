@@ -2,14 +2,13 @@
 # The real binary with the sound outputs: setup failures, a fast run of two
 # minutes into a WAV whose frames are read back, and a few seconds at the
 # real rate ended with SIGTERM, after which the file must be valid and its
-# pulses one second apart.
-# Usage: wav_test.sh path/to/minutemark path/to/wav_frames
+# pulses one second apart. `minutemark decode` reads the files back.
+# Usage: wav_test.sh path/to/minutemark
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/../check_lib.sh
 source "$(dirname "$0")/../check_lib.sh"
 
 binary=$(realpath "$1")
-frames=$(realpath "$2")
 check_setup
 export TZ='CET-1CEST,M3.5.0,M10.5.0/3'
 
@@ -56,12 +55,12 @@ for carrier in 77500 15500; do
   wav="$work/fast$carrier.wav"
   "$binary" --no-screen --fast --start '2024-12-21 17:21:55' --minutes 2 --output "wav:$wav" \
     --carrier "$carrier" >"$work/log" </dev/null || fail "fast run at $carrier Hz: status $?"
-  "$frames" "$wav" >"$work/frames" || fail "fast run at $carrier Hz: $(cat "$work/frames")"
+  "$binary" decode "$wav" >"$work/frames" || fail "fast run at $carrier Hz: $(cat "$work/frames")"
   for minute in 17:23 17:24; do
-    grep -q "^$minute 21.12.24 weekday 6 parity ok$" "$work/frames" ||
+    grep -q "^2024-12-21T$minute DCF77 .* weekday=6 .* ok$" "$work/frames" ||
       fail "fast run at $carrier Hz: no frame for $minute in: $(cat "$work/frames")"
   done
-  grep -q ' 6.[5-8]. : 1$' "$work/frames" ||
+  grep -q ' full to reduced 6.[5-8]. : 1$' "$work/frames" ||
     fail "fast run at $carrier Hz: carrier levels: $(head -1 "$work/frames")"
 done
 
@@ -74,9 +73,12 @@ kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
 [ "$status" = 0 ] || fail "real-rate run: status $status"
-# Each pulse: start and width in microseconds, and its bit; seconds 00 to 04
-# of a plain frame carry 0.
-"$frames" --pulses "$work/real.wav" >"$work/pulses" || fail "real-rate run: the WAV is not valid"
+# Each second: its start in seconds, its symbol, length and reductions in
+# ms; seconds 00 to 04 of a plain frame carry 0. The run ended in a minute,
+# which is no whole minute: status 1.
+"$binary" decode --seconds --code dcf77 "$work/real.wav" >"$work/seconds" ||
+  [ $? = 1 ] || fail "real-rate run: the WAV is not valid"
+grep '^[0-9.]* . [0-9]* reduced ' "$work/seconds" >"$work/pulses" || true
 awk '
   NR > 5 { exit }
   {
@@ -84,9 +86,11 @@ awk '
     # late (a loaded machine) is shorter by that delay. How late it may end and how far seconds may drift depend on the load of
     # the machine, not on the program: the bounds here are what a decoder
     # accepts, not a measure of precision (the benchmark measures that).
-    if ($3 != 0 || $2 < 96000 || $2 > 160000) { printf "pulse %d lasts %d us\n", NR - 1, $2; bad = 1 }
-    if (NR > 1 && ($1 - last < 900000 || $1 - last > 1100000)) {
-      printf "pulse %d starts %d us after the one before\n", NR - 1, $1 - last; bad = 1
+    split($5, ms, "-")
+    width = ms[2] - ms[1]
+    if ($2 != 0 || width < 96 || width > 160) { printf "pulse %d lasts %d ms\n", NR - 1, width; bad = 1 }
+    if (NR > 1 && ($1 - last < 0.9 || $1 - last > 1.1)) {
+      printf "pulse %d starts %.3f s after the one before\n", NR - 1, $1 - last; bad = 1
     }
     last = $1
   }

@@ -49,7 +49,10 @@ inline TracedRun ReadTraceLevels(const std::string& path) {
     return run;
   }
   const std::size_t digits = text.find_last_not_of("0123456789", epoch_at - 1) + 1;
-  const std::int64_t origin = std::stoll("0" + text.substr(digits, epoch_at - digits));
+  // Appended, not "0" + ...: GCC 12 at -O3 warns (-Wrestrict) on that form.
+  std::string origin_text = "0";
+  origin_text += text.substr(digits, epoch_at - digits);
+  const std::int64_t origin = std::stoll(origin_text);
   run.origin_micros = origin;
 
   std::istringstream lines(text);
