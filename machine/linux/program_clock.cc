@@ -1,6 +1,7 @@
 #include "machine/linux/program_clock.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/timerfd.h>
@@ -11,6 +12,19 @@ namespace minutemark {
 namespace {
 
 constexpr std::int64_t kMicrosPerSecond = 1'000'000;
+
+// The kernel's struct sched_attr, first version (its header and the C
+// library's sched.h cannot be included together).
+struct SchedAttr {
+  std::uint32_t size;
+  std::uint32_t sched_policy;
+  std::uint64_t sched_flags;
+  std::int32_t sched_nice;
+  std::uint32_t sched_priority;
+  std::uint64_t sched_runtime;  // ns: for SCHED_OTHER, the slice asked for
+  std::uint64_t sched_deadline;
+  std::uint64_t sched_period;
+};
 
 std::int64_t MicrosOf(clockid_t clock) {
   timespec now{};
@@ -36,6 +50,17 @@ int PollBoth(int fd, int timer, const timespec* timeout, bool& key_ready) {
 
 SystemClock::SystemClock() : timer_(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {
   prctl(PR_SET_TIMERSLACK, 1000UL);
+  // An ordinary (SCHED_OTHER) thread that asks for a short slice gets an
+  // early deadline, so that the kernel (Linux 6.12 on) lets it run as soon
+  // as its timer fires rather than after a busy neighbour's slice. Older
+  // kernels and real-time threads leave it as it was.
+  if (sched_getscheduler(0) == SCHED_OTHER) {
+    SchedAttr attr{};
+    attr.size = sizeof attr;
+    attr.sched_policy = SCHED_OTHER;
+    attr.sched_runtime = 100'000;  // ns
+    syscall(SYS_sched_setattr, 0, &attr, 0);
+  }
 }
 
 SystemClock::~SystemClock() {
