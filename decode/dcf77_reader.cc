@@ -50,12 +50,7 @@ void Dcf77Read(std::string_view s, MinuteRead& out) {
   const int weekday = Weighted(bit, 42, {1, 2, 4});
   const int month = Weighted(bit, 45, {1, 2, 4, 8, 10});
   const int year = Weighted(bit, 50, {1, 2, 4, 8, 10, 20, 40, 80});
-  Field(out, "minute", minute);
-  Field(out, "hour", hour);
-  Field(out, "day", day);
-  Field(out, "weekday", weekday);
-  Field(out, "month", month);
-  Field(out, "year", year);
+  CalendarFields(out, minute, hour, day, weekday, month, year);
   const char* zone = bit(17) ? (bit(18) ? "both" : "CEST") : (bit(18) ? "CET" : "none");
   out.fields.push_back({"zone", zone});
   if (bit(17) && bit(18)) out.faults.push_back("CEST and CET bits both set");

@@ -36,6 +36,18 @@ inline void Field(MinuteRead& out, const char* name, int value) {
   out.fields.push_back({name, std::to_string(value)});
 }
 
+// The fields of a code that sends its date as month and day (DCF77, MSF), in
+// the order the report lists them, whatever order the code sends them in.
+inline void CalendarFields(MinuteRead& out, int minute, int hour, int day, int weekday, int month,
+                           int year) {
+  Field(out, "minute", minute);
+  Field(out, "hour", hour);
+  Field(out, "day", day);
+  Field(out, "weekday", weekday);
+  Field(out, "month", month);
+  Field(out, "year", year);
+}
+
 // Says a fault unless `value` is in [low, high]; whether it is.
 inline bool InRange(MinuteRead& out, const char* name, int value, int low, int high) {
   if (value >= low && value <= high) return true;

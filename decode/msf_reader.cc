@@ -81,12 +81,7 @@ void MsfRead(std::string_view s, MinuteRead& out) {
   const int weekday = Weighted(a, 36, {4, 2, 1});
   const int hour = Weighted(a, 39, {20, 10, 8, 4, 2, 1});
   const int minute = Weighted(a, 45, {40, 20, 10, 8, 4, 2, 1});
-  Field(out, "minute", minute);
-  Field(out, "hour", hour);
-  Field(out, "day", day);
-  Field(out, "weekday", weekday);
-  Field(out, "month", month);
-  Field(out, "year", year);
+  CalendarFields(out, minute, hour, day, weekday, month, year);
   const int dut1 = positive - negative;
   out.fields.push_back({"dut1", (dut1 < 0 ? "-0." : "+0.") + std::to_string(std::abs(dut1))});
   Field(out, "summer", b(58));
