@@ -80,6 +80,7 @@ TEST(CarrierFormat, EachStationsSquareWaveIsTheLowestOddSubHarmonicWithinTheCard
       {77500, 15500, 5},  // DCF77
       {60000, 20000, 3},  // MSF, WWVB, JJY Kyushu
       {40000, 13333, 3},  // JJY Fukushima: 39999 Hz
+      {68500, 13700, 5},  // BPC: 68500 Hz exactly
       {86400, 17280, 5}, {20000, 20000, 1}, {15500, 15500, 1},
   };
   for (const Case& c : cases) {
