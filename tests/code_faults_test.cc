@@ -211,7 +211,7 @@ TEST(CodeFaults, RefuseWhatTheCodeDoesNotHave) {
       {"flip:59", TimeCode::kDcf77, "second 59 of DCF77 is a marker, not a bit (drop-mark?)"},
       {"flip:30,0", TimeCode::kMsf, "second 0 of MSF is a marker, not a bit (drop-mark?)"},
       {"flip:29", TimeCode::kWwvb, "second 29 of WWVB is a marker, not a bit (drop-mark?)"},
-      {"flip:54B", TimeCode::kDcf77, "second '54B': only MSF has a bit B"},
+      {"flip:54B", TimeCode::kDcf77, "second '54B': DCF77 has no bit B"},
       {"flip:54B", TimeCode::kMsf, ""},
       {"flip:0", TimeCode::kDcf77, ""},
       {"drop:59", TimeCode::kDcf77, ""},
