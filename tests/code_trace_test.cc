@@ -330,6 +330,21 @@ INSTANTIATE_TEST_SUITE_P(Runs, CodeTrace, ::testing::ValuesIn(kRuns),
                            return name;
                          });
 
+// The BPC minute that the trace's `changes` send from half a second before
+// `utc`, read by the test's own decoder.
+BpcReading ReadBpcMinuteAt(const std::vector<LevelChange>& changes, std::time_t utc) {
+  const std::int64_t start = utc * 1'000'000LL - 500'000;
+  // The minute's changes and the one before them, which gives the level it begins with.
+  auto from = std::upper_bound(
+      changes.begin(), changes.end(), start - kEdgeSlack,
+      [](std::int64_t micros, const LevelChange& change) { return micros < change.micros; });
+  if (from != changes.begin()) --from;
+  auto to = std::lower_bound(
+      from, changes.end(), start + 61'000'000LL,
+      [](const LevelChange& change, std::int64_t micros) { return change.micros < micros; });
+  return ReadBpc(testing::ShapeFrom(std::vector<LevelChange>(from, to), start, 60, kGrainMs));
+}
+
 // A day of BPC from noon to noon across the year's end, each minute read
 // back from the trace by the test's own decoder: all three frames name the
 // minute of the tz database, and the symbols are the encoder's.
@@ -349,18 +364,9 @@ TEST(BpcTrace, EveryFrameOfADaysTraceNamesItsMinute) {
   const testing::TracedRun traced = testing::ReadTraceLevels(trace);
   ASSERT_EQ(traced.problem, "");
   testing::ScopedZone scoped(zone);
-  auto from = traced.changes.begin();
   for (int m = 0; m < 1440; ++m) {
     const std::time_t t = first + 60 * m;
-    const std::int64_t minute_start = t * 1'000'000LL - 500'000;
-    // This minute's changes and the one before them, which gives the level it begins with.
-    while (from + 1 != traced.changes.end() && (from + 1)->micros < minute_start - kEdgeSlack) {
-      ++from;
-    }
-    auto to = from;
-    while (to != traced.changes.end() && to->micros < minute_start + 61'000'000LL) ++to;
-    const std::vector<LevelChange> changes(from, to);
-    const BpcReading reading = ReadBpc(testing::ShapeFrom(changes, minute_start, 60, kGrainMs));
+    const BpcReading reading = ReadBpcMinuteAt(traced.changes, t);
     ASSERT_EQ(reading.symbols, ShownSymbols(EncodeBpcMinute(FactsAt(t)))) << "minute " << m;
     struct tm cst {};
     localtime_r(&t, &cst);
@@ -372,6 +378,51 @@ TEST(BpcTrace, EveryFrameOfADaysTraceNamesItsMinute) {
                             cst.tm_wday == 0 ? 7 : cst.tm_wday, cst.tm_hour, cst.tm_min}))
           << "minute " << m << " frame " << f;
     }
+  }
+}
+
+// BPC's faults as a receiver meets them: a broken parity or a flipped bit
+// loses its frame only, a dropped marker the first frame; the log shows
+// the true frames and names the faults.
+TEST(BpcTrace, AFaultLosesItsFrameAndTheOthersStillNameTheMinute) {
+  const char* const zone = "Asia/Shanghai";
+  const std::time_t first = UtcSeconds("2026-07-01 04:34");  // 12:34 CST
+  TempDir dir;
+  const std::string trace = dir.path() + "/run.vcd";
+  std::string start;
+  {
+    testing::ScopedZone scoped(zone);
+    start = LocalStart(first);
+  }
+  const BinaryRun run =
+      RunBinary(zone,
+                "--code bpc --impair parity:2@1 --impair flip:25B@1 --impair drop-mark@2 "
+                "--output none --fast --minutes 3 --start '" +
+                    start + "' --trace '" + trace + "'");
+  ASSERT_EQ(run.status, 0);
+  const testing::TracedRun traced = testing::ReadTraceLevels(trace);
+  ASSERT_EQ(traced.problem, "");
+  testing::ScopedZone scoped(zone);
+  const struct {
+    const char* changed;  // the seconds sent otherwise than built
+    std::array<bool, 3> frames_ok;
+  } minutes[] = {
+      {"19,25", {false, false, true}}, {"0", {false, true, true}}, {"", {true, true, true}}};
+  ASSERT_GE(run.log.size(), 3u);
+  for (int m = 0; m < 3; ++m) {
+    const std::string built = ShownSymbols(EncodeBpcMinute(FactsAt(first + 60 * m)));
+    const BpcReading reading = ReadBpcMinuteAt(traced.changes, first + 60 * m);
+    std::string changed;
+    for (std::size_t s = 0; s < built.size(); ++s) {
+      if (reading.symbols[s] == built[s]) continue;
+      changed += (changed.empty() ? "" : ",") + std::to_string(s);
+    }
+    EXPECT_EQ(changed, minutes[m].changed) << "minute " << m << " " << reading.symbols;
+    for (int f = 0; f < 3; ++f) {
+      EXPECT_EQ(reading.frames[f].ok, minutes[m].frames_ok[f]) << "minute " << m << " frame " << f;
+    }
+    EXPECT_NE(run.log[m].find(" " + built + " "), std::string::npos) << run.log[m];
+    EXPECT_EQ(run.log[m].find("[impaired: ") != std::string::npos, m < 2) << run.log[m];
   }
 }
 
