@@ -318,9 +318,10 @@ constexpr OptionSpec kOptionSpecs[] = {
      .value = "HZ",
      .output_option = kCarrierOption,
      .apply = ApplyCarrier,
-     .help = "the code's own carrier by default (77500, 60000 or 40000) is a sine at 192 kHz; up "
-             "to 20000 it is a square wave at 48 kHz whose odd harmonic the receiver hears: 15500 "
-             "(the 5th, 77.5 kHz), 20000 (the 3rd, 60 kHz), 13333 (the 3rd, 40 kHz)"},
+     .help = "the code's own carrier by default (77500, 60000, 40000 or 68500) is a sine at 192 "
+             "kHz; up to 20000 it is a square wave at 48 kHz whose odd harmonic the receiver "
+             "hears: 15500 (the 5th, 77.5 kHz), 20000 (the 3rd, 60 kHz), 13333 (the 3rd, 40 kHz), "
+             "13700 (the 5th, 68.5 kHz)"},
     {.name = "trace",
      .value = "FILE",
      .apply = ApplyTrace,

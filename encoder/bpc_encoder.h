@@ -8,6 +8,7 @@
 
 #include "encoder/code_carrier.h"
 #include "encoder/code_facts.h"
+#include "encoder/code_traits.h"
 #include "encoder/minute_shape.h"
 
 namespace minutemark {
@@ -49,5 +50,46 @@ MinuteShape EncodeBpcMinute(const CodeFacts& facts);
 
 // The second of symbol 'M' (the marker) or '0'-'3'.
 SecondShape BpcSecondShape(char symbol);
+
+// P3 and P4 of each frame, by their less significant bit (the parity; the
+// more significant one is the PM bit or the year's 64).
+inline constexpr ParitySlot kBpcParities[] = {{10, false}, {19, false}, {30, false},
+                                              {39, false}, {50, false}, {59, false}};
+
+inline constexpr TimeCodeTraits kBpcCode{
+    .code = TimeCode::kBpc,
+    .name = "bpc",
+    .label = "BPC",
+    .help = "China, 68.5 kHz, Asia/Shanghai",
+    .carrier = kBpcCarrier,
+    .station_zone = "Asia/Shanghai",
+    .names_next_mark = false,
+    .sends_utc = false,
+    .labelled = true,
+    .takes_frame_kind = false,
+    .dut1_limit_tenths = 0,
+    .encode = [](const CodeFacts& facts, FrameKind) { return EncodeBpcMinute(facts); },
+    .show_named = ShowNamedMinute,
+};
+
+// A digit's two bits are bits A (the less significant) and B, as MSF's, so
+// that a flip changes one bit and the frame's parity no longer holds: flip
+// gives 0 <-> 1 and 2 <-> 3, a flip of B 0 <-> 2 and 1 <-> 3.
+inline constexpr CodeSeconds kBpcSeconds{
+    .code = TimeCode::kBpc,
+    .is_marker = [](int second) { return second % 20 == 0 && second < 60; },
+    .bit_shape =
+        [](char symbol, SecondShape& shape) {
+          if (symbol < '0' || symbol > '3') return false;
+          shape = BpcSecondShape(symbol);
+          return true;
+        },
+    .two_bits = true,
+    .parities = kBpcParities,
+    .parity_count = 6,
+    .leap_slot = -1,
+    .mark_at_end = false,
+    .legend = "BPC: M = marker (full), 0-3 = a digit, 0.1 s to 0.4 s reduced; 3 frames a minute",
+};
 
 }  // namespace minutemark

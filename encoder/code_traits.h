@@ -16,7 +16,7 @@
 
 namespace minutemark {
 
-enum class TimeCode : std::uint8_t { kDcf77, kMsf, kWwvb, kJjy };
+enum class TimeCode : std::uint8_t { kDcf77, kMsf, kWwvb, kJjy, kBpc };
 
 // A parity bit, by the second it has in a minute of 60 seconds.
 struct ParitySlot {
@@ -60,7 +60,7 @@ struct CodeSeconds {
   bool (*is_marker)(int second);
   // The shape of a bit's symbol; false for a symbol that is no bit.
   bool (*bit_shape)(char symbol, SecondShape& shape);
-  bool two_bits;  // each second carries bits A and B (MSF), its symbol '0' + A + 2 B
+  bool two_bits;  // each second carries bits A and B (MSF, BPC), its symbol '0' + A + 2 B
   const ParitySlot* parities;
   std::int8_t parity_count;
   // Where a leap second goes: -1 at the minute's end (its last second added

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "encoder/bpc_encoder.h"
 #include "encoder/code_traits.h"
 #include "encoder/frame_encoder.h"
 #include "encoder/jjy_encoder.h"
@@ -15,9 +16,9 @@ namespace minutemark {
 // In the order of TimeCode. A machine that sends one code only (MS-DOS)
 // names its row and links nothing of the others.
 inline constexpr const TimeCodeTraits* kTimeCodes[] = {&kDcf77Code, &kMsfCode, &kWwvbCode,
-                                                       &kJjyCode};
+                                                       &kJjyCode, &kBpcCode};
 inline constexpr const CodeSeconds* kCodeSeconds[] = {&kDcf77Seconds, &kMsfSeconds, &kWwvbSeconds,
-                                                      &kJjySeconds};
+                                                      &kJjySeconds, &kBpcSeconds};
 
 template <typename Row, std::size_t N>
 constexpr bool InCodeOrder(const Row* const (&rows)[N]) {

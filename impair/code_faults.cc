@@ -32,7 +32,7 @@ std::string CheckFaultForCode(const ImpairSpec& asked, TimeCode which) {
   if (asked.kind != FaultKind::kFlip) return "";
   for (const SecondRef& ref : asked.seconds) {
     const std::string second = std::to_string(ref.second) + (ref.b ? "B" : "");
-    if (ref.b && !code.two_bits) return "second '" + second + "': only MSF has a bit B";
+    if (ref.b && !code.two_bits) return "second '" + second + "': " + code_name + " has no bit B";
     if (code.is_marker(ref.second)) {
       return "second " + second + " of " + code_name + " is a marker, not a bit (drop-mark?)";
     }

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <optional>
+#include <string>
+
+#include "encoder/time_code.h"
 
 namespace minutemark {
 namespace {
@@ -13,6 +16,16 @@ constexpr int kMaxOutageSeconds = 86400;
 constexpr double kLowestSnrDb = -20;
 constexpr double kHighestSnrDb = 80;
 constexpr double kDeepestFadeDb = 60;
+
+// The most parity bits of any code; which of them a code has is checked
+// once the code is known.
+constexpr int MostParities() {
+  int most = 0;
+  for (const CodeSeconds* code : kCodeSeconds)
+    most = code->parity_count > most ? code->parity_count : most;
+  return most;
+}
+constexpr int kMostParities = MostParities();
 
 struct FaultName {
   const char* name;
@@ -104,7 +117,9 @@ std::string ParseValue(const std::string& name, const std::string& value, bool g
       return ParseSeconds(value, false, asked);
     case FaultKind::kParity:
       asked.amount = 1;
-      return given ? number(1, 4, "a parity of the code, 1-4") : "";
+      if (!given) return "";
+      return number(1, kMostParities,
+                    ("a parity of the code, 1-" + std::to_string(kMostParities)).c_str());
     case FaultKind::kDropMark:
       return given ? "drop-mark takes no value" : "";
     case FaultKind::kJitter:

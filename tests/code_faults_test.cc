@@ -5,11 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "encoder/bpc_encoder.h"
 #include "encoder/frame_layout.h"
 #include "encoder/jjy_encoder.h"
 #include "encoder/msf_encoder.h"
 #include "encoder/wwvb_encoder.h"
 #include "tests/scoped_zone.h"
+#include "tests/support/bpc_decode.h"
 #include "tests/support/code_facts_at.h"
 #include "tests/support/frame_decode.h"
 #include "tests/support/jjy_decode.h"
@@ -63,6 +65,12 @@ std::vector<Coded> Codes() {
        [](const MinuteShape& m) { return ReadWwvb(m).ok; }},
       {TimeCode::kJjy, "Asia/Tokyo", [] { return EncodeJjyMinute(FactsAt("2026-07-01 12:34")); },
        [](const MinuteShape& m) { return ReadJjy(m).ok; }},
+      // 12:34 CST: M0000202032001131221 M1000202033001131221 M2000202033001131221
+      {TimeCode::kBpc, "Asia/Shanghai", [] { return EncodeBpcMinute(FactsAt("2026-07-01 04:34")); },
+       [](const MinuteShape& m) {
+         const BpcReading r = ReadBpc(m);
+         return r.frames[0].ok && r.frames[1].ok && r.frames[2].ok;
+       }},
   };
 }
 
@@ -111,6 +119,14 @@ TEST(CodeFaults, ChangeTheirSecondsOnlyAndTheCodesOwnReaderSeesIt) {
       {TimeCode::kJjy, parity(1), "36", "1", false},
       {TimeCode::kJjy, parity(2), "37", "0", false},
       {TimeCode::kJjy, drop_mark, "0", "0", false},
+      // A digit's flip changes its low bit, B its high one: one bit, which the parity catches.
+      {TimeCode::kBpc, flip(5), "5", "3", false},
+      {TimeCode::kBpc, flip(5, true), "5", "0", false},
+      {TimeCode::kBpc, flip(41), "41", "3", false},  // P1 2 -> 3: no third of a minute
+      {TimeCode::kBpc, parity(1), "10", "3", false},
+      {TimeCode::kBpc, parity(2), "19", "0", false},
+      {TimeCode::kBpc, parity(6), "59", "0", false},
+      {TimeCode::kBpc, drop_mark, "0", "0", false},  // the first frame is lost
   };
   for (const Coded& coded : Codes()) {
     testing::ScopedZone zone(coded.zone);
@@ -149,8 +165,8 @@ TEST(CodeFaults, LeaveSecondsWithoutABitAlone) {
     int second;
   };
   const Case cases[] = {
-      {TimeCode::kDcf77, 59}, {TimeCode::kMsf, 0},  {TimeCode::kWwvb, 9},
-      {TimeCode::kJjy, 49},   {TimeCode::kJjy, 60}, {TimeCode::kDcf77, 60},
+      {TimeCode::kDcf77, 59}, {TimeCode::kMsf, 0},    {TimeCode::kWwvb, 9}, {TimeCode::kJjy, 49},
+      {TimeCode::kJjy, 60},   {TimeCode::kDcf77, 60}, {TimeCode::kBpc, 20}, {TimeCode::kBpc, 40},
   };
   for (const Coded& coded : Codes()) {
     testing::ScopedZone zone(coded.zone);
@@ -211,10 +227,14 @@ TEST(CodeFaults, RefuseWhatTheCodeDoesNotHave) {
       {"flip:59", TimeCode::kDcf77, "second 59 of DCF77 is a marker, not a bit (drop-mark?)"},
       {"flip:30,0", TimeCode::kMsf, "second 0 of MSF is a marker, not a bit (drop-mark?)"},
       {"flip:29", TimeCode::kWwvb, "second 29 of WWVB is a marker, not a bit (drop-mark?)"},
-      {"flip:54B", TimeCode::kDcf77, "second '54B': only MSF has a bit B"},
+      {"flip:54B", TimeCode::kDcf77, "second '54B': DCF77 has no bit B"},
       {"flip:54B", TimeCode::kMsf, ""},
       {"flip:0", TimeCode::kDcf77, ""},
       {"drop:59", TimeCode::kDcf77, ""},
+      {"parity:6", TimeCode::kBpc, ""},
+      {"parity:6", TimeCode::kMsf, "MSF has 4 parity bits, not 6"},
+      {"flip:40", TimeCode::kBpc, "second 40 of BPC is a marker, not a bit (drop-mark?)"},
+      {"flip:5B,59", TimeCode::kBpc, ""},
   };
   for (const Case& c : cases) {
     const ParsedImpair parsed = ParseImpairSpec(c.asked);

@@ -29,6 +29,7 @@ TEST(CodeScreen, NamesTheCodeShowsItsSymbolsAndTheCaretFollowsTheSecond) {
       {TimeCode::kMsf, EncodeMsfMinute(facts), "2026-07-01 12:35"},
       {TimeCode::kWwvb, EncodeWwvbMinute(facts), "2026-07-01 12:34 UTC"},
       {TimeCode::kJjy, EncodeJjyMinute(facts), "2026-07-01 12:34"},
+      {TimeCode::kBpc, EncodeBpcMinute(facts), "2026-07-01 12:34"},
   };
   for (const auto& c : cases) {
     const TextView label = TraitsOf(c.code).label;

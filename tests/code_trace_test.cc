@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "encoder/bpc_encoder.h"
 #include "encoder/jjy_encoder.h"
 #include "encoder/msf_encoder.h"
 #include "encoder/wwvb_encoder.h"
 #include "tests/scoped_zone.h"
+#include "tests/support/bpc_decode.h"
 #include "tests/support/code_facts_at.h"
 #include "tests/support/jjy_decode.h"
 #include "tests/support/msf_decode.h"
@@ -62,7 +65,7 @@ BinaryRun RunBinary(const std::string& zone, const std::string& args,
   return run;
 }
 
-enum class Code { kDcf77, kMsf, kWwvb, kJjy };
+enum class Code { kDcf77, kMsf, kWwvb, kJjy, kBpc };
 
 MinuteShape Encode(Code code, const CodeFacts& facts) {
   switch (code) {
@@ -70,6 +73,8 @@ MinuteShape Encode(Code code, const CodeFacts& facts) {
       return EncodeMsfMinute(facts);
     case Code::kWwvb:
       return EncodeWwvbMinute(facts);
+    case Code::kBpc:
+      return EncodeBpcMinute(facts);
     default:
       return EncodeJjyMinute(facts);
   }
@@ -87,6 +92,8 @@ char SymbolOf(Code code, const SecondShape& second) {
       return WwvbSymbol(second);
     case Code::kJjy:
       return JjySymbol(second);
+    case Code::kBpc:
+      return BpcSymbol(second);
   }
   return '?';
 }
@@ -232,6 +239,19 @@ const CodeRun kRuns[] = {
     {"JJY leap minute 08:59 JST", Code::kJjy, "--code jjy", "Asia/Tokyo", "2016-12-31 23:59", 2, 0,
      LeapSecondAt{2016, 12, 1},
      "M10101001M 000001000M 000000000M 000100100M 000010111M 0001100000 M"},
+    {"BPC 12:34 CST",
+     Code::kBpc,
+     "--code bpc",
+     "Asia/Shanghai",
+     "2026-07-01 04:34",
+     2,
+     0,
+     {},
+     "M000020203 2001131221 M100020203 3001131221 M200020203 3001131221"},
+    // Sunday 2017-01-01 07:59 CST (weekday 7); the second added is a 0 after the third frame.
+    {"BPC leap minute 07:59 CST", Code::kBpc, "--code bpc", "Asia/Shanghai", "2016-12-31 23:59", 2,
+     0, LeapSecondAt{2016, 12, 1},
+     "M001332313 1001011010 M101332313 0001011010 M201332313 0001011010 0"},
 };
 
 // For gtest's messages: the run's description, not its bytes.
@@ -338,7 +358,10 @@ TEST_P(CodeTrace, EveryEdgeOfTheTraceIsTheEncodersAndTheFirstMinuteTheReferences
   // One log line per minute, and the one that closes the run: the code's
   // name and the minute's symbols, as the screen's row 3 shows them.
   ASSERT_GE(run.log.size(), e.minutes.size()) << r.what;
-  const std::string label = r.code == Code::kMsf ? "MSF" : r.code == Code::kWwvb ? "WWVB" : "JJY";
+  const std::string label = r.code == Code::kMsf    ? "MSF"
+                            : r.code == Code::kWwvb ? "WWVB"
+                            : r.code == Code::kJjy  ? "JJY"
+                                                    : "BPC";
   for (std::size_t m = 0; m < e.minutes.size(); ++m) {
     EXPECT_EQ(run.log[m].rfind(label + " ", 0), 0u) << run.log[m];
     EXPECT_NE(run.log[m].find(" " + ShownSymbols(e.minutes[m]) + " "), std::string::npos)
@@ -355,6 +378,102 @@ INSTANTIATE_TEST_SUITE_P(Runs, CodeTrace, ::testing::ValuesIn(kRuns),
                            return name;
                          });
 
+// The BPC minute that the trace's `changes` send from half a second before
+// `utc`, read by the test's own decoder.
+BpcReading ReadBpcMinuteAt(const std::vector<LevelChange>& changes, std::time_t utc) {
+  const std::int64_t start = utc * 1'000'000LL - 500'000;
+  // The minute's changes and the one before them, which gives the level it begins with.
+  auto from = std::upper_bound(
+      changes.begin(), changes.end(), start - kEdgeSlack,
+      [](std::int64_t micros, const LevelChange& change) { return micros < change.micros; });
+  if (from != changes.begin()) --from;
+  auto to = std::lower_bound(
+      from, changes.end(), start + 61'000'000LL,
+      [](const LevelChange& change, std::int64_t micros) { return change.micros < micros; });
+  return ReadBpc(testing::ShapeFrom(std::vector<LevelChange>(from, to), start, 60, kGrainMs));
+}
+
+// A day of BPC from noon to noon across the year's end, each minute read
+// back from the trace by the test's own decoder: all three frames name the
+// minute of the tz database, and the symbols are the encoder's.
+TEST(BpcTrace, EveryFrameOfADaysTraceNamesItsMinute) {
+  const char* const zone = "Asia/Shanghai";
+  const std::time_t first = UtcSeconds("2026-12-31 04:00");  // 12:00 CST
+  TempDir dir;
+  const std::string trace = dir.path() + "/run.vcd";
+  std::string start;
+  {
+    testing::ScopedZone scoped(zone);
+    start = LocalStart(first);
+  }
+  const BinaryRun run = RunBinary(zone, "--code bpc --output none --fast --start '" + start +
+                                            "' --minutes 1440 --trace '" + trace + "'");
+  ASSERT_EQ(run.status, 0);
+  const testing::TracedRun traced = testing::ReadTraceLevels(trace);
+  ASSERT_EQ(traced.problem, "");
+  testing::ScopedZone scoped(zone);
+  for (int m = 0; m < 1440; ++m) {
+    const std::time_t t = first + 60 * m;
+    const BpcReading reading = ReadBpcMinuteAt(traced.changes, t);
+    ASSERT_EQ(reading.symbols, ShownSymbols(EncodeBpcMinute(FactsAt(t)))) << "minute " << m;
+    struct tm cst {};
+    localtime_r(&t, &cst);
+    for (int f = 0; f < 3; ++f) {
+      const BpcFrameReading& r = reading.frames[f];
+      ASSERT_TRUE(r.ok) << "minute " << m << " frame " << f << " " << reading.symbols;
+      ASSERT_EQ((std::array{r.third, r.year, r.month, r.day, r.weekday, r.hour, r.minute}),
+                (std::array{f, cst.tm_year % 100, cst.tm_mon + 1, cst.tm_mday,
+                            cst.tm_wday == 0 ? 7 : cst.tm_wday, cst.tm_hour, cst.tm_min}))
+          << "minute " << m << " frame " << f;
+    }
+  }
+}
+
+// BPC's faults as a receiver meets them: a broken parity or a flipped bit
+// loses its frame only, a dropped marker the first frame; the log shows
+// the true frames and names the faults.
+TEST(BpcTrace, AFaultLosesItsFrameAndTheOthersStillNameTheMinute) {
+  const char* const zone = "Asia/Shanghai";
+  const std::time_t first = UtcSeconds("2026-07-01 04:34");  // 12:34 CST
+  TempDir dir;
+  const std::string trace = dir.path() + "/run.vcd";
+  std::string start;
+  {
+    testing::ScopedZone scoped(zone);
+    start = LocalStart(first);
+  }
+  const BinaryRun run =
+      RunBinary(zone,
+                "--code bpc --impair parity:2@1 --impair flip:25B@1 --impair drop-mark@2 "
+                "--output none --fast --minutes 3 --start '" +
+                    start + "' --trace '" + trace + "'");
+  ASSERT_EQ(run.status, 0);
+  const testing::TracedRun traced = testing::ReadTraceLevels(trace);
+  ASSERT_EQ(traced.problem, "");
+  testing::ScopedZone scoped(zone);
+  const struct {
+    const char* changed;  // the seconds sent otherwise than built
+    std::array<bool, 3> frames_ok;
+  } minutes[] = {
+      {"19,25", {false, false, true}}, {"0", {false, true, true}}, {"", {true, true, true}}};
+  ASSERT_GE(run.log.size(), 3u);
+  for (int m = 0; m < 3; ++m) {
+    const std::string built = ShownSymbols(EncodeBpcMinute(FactsAt(first + 60 * m)));
+    const BpcReading reading = ReadBpcMinuteAt(traced.changes, first + 60 * m);
+    std::string changed;
+    for (std::size_t s = 0; s < built.size(); ++s) {
+      if (reading.symbols[s] == built[s]) continue;
+      changed += (changed.empty() ? "" : ",") + std::to_string(s);
+    }
+    EXPECT_EQ(changed, minutes[m].changed) << "minute " << m << " " << reading.symbols;
+    for (int f = 0; f < 3; ++f) {
+      EXPECT_EQ(reading.frames[f].ok, minutes[m].frames_ok[f]) << "minute " << m << " frame " << f;
+    }
+    EXPECT_NE(run.log[m].find(" " + built + " "), std::string::npos) << run.log[m];
+    EXPECT_EQ(run.log[m].find("[impaired: ") != std::string::npos, m < 2) << run.log[m];
+  }
+}
+
 // Each code's WAV at its carrier: the first second, at full carrier, holds
 // the carrier's cycles; the envelope's edges are the trace's and its reduced
 // level the station's.
@@ -369,6 +488,7 @@ TEST(CodeWav, EachCodeIsPlayedAtItsCarrierAndReducedLevel) {
       {"--code wwvb", "America/Denver", 60000, kWwvbCarrier.reduced_amplitude},
       {"--code jjy", "Asia/Tokyo", 40000, kJjyCarrier.reduced_amplitude},
       {"--code jjy --carrier 60000", "Asia/Tokyo", 60000, kJjyCarrier.reduced_amplitude},
+      {"--code bpc", "Asia/Shanghai", 68500, kBpcCarrier.reduced_amplitude},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -430,6 +550,7 @@ TEST(StationZone, EachCodeSendsItsStationsTimeWithoutTz) {
       {"--code wwvb", "WWVB 2026-07-01 18:00 UTC (MDT) ", 57, '1', 1782907200 + 6 * 3600},
       {"--code wwvb", "WWVB 2026-07-01 18:00 UTC (MDT) ", 58, '1', 1782907200 + 6 * 3600},
       {"--code jjy", "JJY 2026-07-01 12:00 JST ", 0, 'M', 1782907200 - 9 * 3600},
+      {"--code bpc", "BPC 2026-07-01 12:00 CST ", 20, 'M', 1782907200 - 8 * 3600},
   };
   for (const auto& c : cases) {
     TempDir dir;

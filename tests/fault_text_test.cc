@@ -81,7 +81,7 @@ TEST(ImpairSpec, RefusesABadSpecNamingThePartThatIsWrong) {
       {"flip:3C", "--impair 'flip:3C': second '3C' is not"},
       {"drop:54B", "--impair 'drop:54B': second '54B' is not one of 0-60"},
       {"drop:-1", "--impair 'drop:-1': second '-1'"},
-      {"parity:0", "--impair 'parity:0': parity '0' is not a parity of the code, 1-4"},
+      {"parity:0", "--impair 'parity:0': parity '0' is not a parity of the code, 1-6"},
       {"drop-mark:1", "--impair 'drop-mark:1': drop-mark takes no value"},
       {"jitter:0", "--impair 'jitter:0': jitter '0' is not a whole number of ms, 1-500"},
       {"jitter:501", "--impair 'jitter:501': jitter '501'"},

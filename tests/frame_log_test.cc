@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "encoder/bpc_encoder.h"
 #include "encoder/frame_encoder.h"
 #include "encoder/jjy_encoder.h"
 #include "encoder/msf_encoder.h"
@@ -30,6 +31,9 @@ TEST(FrameLogLine, NamesTheMinuteTheFrameNamesInItsZone) {
       {TimeCode::kWwvb, "America/Denver", "2026-07-01 12:34", "WWVB 2026-07-01 12:34 UTC (MDT) 2",
        60},
       {TimeCode::kJjy, "Asia/Tokyo", "2026-07-01 03:34", "JJY 2026-07-01 12:34 JST M", 60},
+      // One line a minute: its three frames, which name the same minute.
+      {TimeCode::kBpc, "Asia/Shanghai", "2026-07-01 04:34", "BPC 2026-07-01 12:34 CST M", 60},
+      {TimeCode::kBpc, "Asia/Shanghai", "2016-12-31 23:59", "BPC 2017-01-01 07:59 CST M", 61},
   };
   for (const Case& c : cases) {
     testing::ScopedZone zone(c.zone);
@@ -39,7 +43,8 @@ TEST(FrameLogLine, NamesTheMinuteTheFrameNamesInItsZone) {
                                   ? EncodeDcf77Minute(facts, FrameKind::kPlain)
                               : c.code == TimeCode::kMsf  ? EncodeMsfMinute(facts)
                               : c.code == TimeCode::kWwvb ? EncodeWwvbMinute(facts)
-                                                          : EncodeJjyMinute(facts);
+                              : c.code == TimeCode::kJjy  ? EncodeJjyMinute(facts)
+                                                          : EncodeBpcMinute(facts);
     const std::string line = FrameLogLine(code, built, facts);
     EXPECT_EQ(line.rfind(c.prefix, 0), 0u) << line;
     const std::string symbols = line.substr(line.rfind(' ') + 1);

@@ -141,6 +141,8 @@ TEST(Options, TheCodeChoosesItsCarrierAndTakesDut1InItsRange) {
       {{"--code", "Msf"}, TimeCode::kMsf, 60000, 0},
       {{"--code", "jjy", "--output", "wav:k.wav", "--carrier", "60000"}, TimeCode::kJjy, 60000, 0},
       {{"--carrier", "13333", "--code", "jjy", "--output", "wav:j.wav"}, TimeCode::kJjy, 13333, 0},
+      {{"--code", "bpc"}, TimeCode::kBpc, 68500, 0},
+      {{"--code=bpc", "--output", "wav:b.wav", "--carrier", "13700"}, TimeCode::kBpc, 13700, 0},
   };
   for (const Case& c : cases) {
     const ParsedOptions p = Parse(c.args);
@@ -154,10 +156,12 @@ TEST(Options, TheCodeChoosesItsCarrierAndTakesDut1InItsRange) {
 
 TEST(Options, ACodeOrDut1ThatCannotBeSentIsOneLineSayingWhy) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--code", "hbg"}, "unknown code 'hbg' (dcf77, msf, wwvb, jjy)"},
+      {{"--code", "hbg"}, "unknown code 'hbg' (dcf77, msf, wwvb, jjy, bpc)"},
       {{"--code", "MSF1"}, "unknown code 'MSF1'"},
       {{"--dut1", "0.1"}, "--dut1 needs --code msf or wwvb; dcf77 sends no DUT1"},
       {{"--code", "jjy", "--dut1", "0"}, "--dut1 needs --code msf or wwvb; jjy sends no DUT1"},
+      {{"--dut1", "0.1", "--code", "bpc"}, "--dut1 needs --code msf or wwvb; bpc sends no DUT1"},
+      {{"--code", "bpc", "--frame", "plain"}, "--frame needs --code dcf77"},
       {{"--code", "msf", "--dut1", "0.9"}, "--dut1 is out of range for msf: -0.8 to 0.8"},
       {{"--code", "msf", "--dut1", "-0.9"}, "--dut1 is out of range for msf: -0.8 to 0.8"},
       {{"--code", "wwvb", "--dut1", "1.0"}, "--dut1 '1.0' is not a number of seconds in steps"},
@@ -191,6 +195,7 @@ TEST(Options, TheZoneComesFromZoneThenTzThenTheCode) {
       {nullptr, {"--code", "msf"}, "Europe/London", true, noon_utc - 3600},
       {nullptr, {"--code", "wwvb"}, "America/Denver", true, noon_utc + 6 * 3600},
       {nullptr, {"--code", "jjy"}, "Asia/Tokyo", true, noon_utc - 9 * 3600},
+      {nullptr, {"--code", "bpc"}, "Asia/Shanghai", true, noon_utc - 8 * 3600},
       {"Europe/Dublin", {}, "Europe/Dublin", false, noon_utc - 3600},
       {"Europe/Dublin", {"--zone", "Asia/Tokyo"}, "Asia/Tokyo", false, noon_utc - 9 * 3600},
       {"Europe/Dublin",
@@ -311,7 +316,7 @@ TEST(Options, ListsTheWordsThatBeginEachValue) {
       {"outage:SECONDS[:off]", "outage:\n"},
   };
   for (const auto& [usage, words] : usages) EXPECT_EQ(WordsOfUsage(usage), words) << usage;
-  EXPECT_EQ(CompletionWords("code"), "dcf77\nmsf\nwwvb\njjy\n");
+  EXPECT_EQ(CompletionWords("code"), "dcf77\nmsf\nwwvb\njjy\nbpc\n");
   const std::string valued = CompletionWords("valued").value_or("");
   EXPECT_NE(valued.find("--seed\n"), std::string::npos) << valued;
   EXPECT_EQ(valued.find("--fast\n"), std::string::npos) << valued;

@@ -89,7 +89,8 @@ for option in --seed --offset --minutes --dut1 --carrier --leap-second --start; 
   expect "" "$option" = ""
 done
 # Codes and faults as the program names them.
-expect "dcf77
+expect "bpc
+dcf77
 msf
 wwvb
 jjy" --code ""
