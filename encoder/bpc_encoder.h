@@ -89,7 +89,7 @@ inline constexpr CodeSeconds kBpcSeconds{
     .parity_count = 6,
     .leap_slot = -1,
     .mark_at_end = false,
-    .legend = "BPC: M = marker (full), 0-3 = a digit, 0.1 s to 0.4 s reduced; 3 frames a minute",
+    .legend = "BPC: M = marker (full carrier), 0-3 = a digit, 0.1 s to 0.4 s reduced",
 };
 
 }  // namespace minutemark

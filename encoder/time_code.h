@@ -31,6 +31,17 @@ static_assert(InCodeOrder(kTimeCodes), "kTimeCodes lists the codes in the order 
 static_assert(InCodeOrder(kCodeSeconds), "kCodeSeconds lists the codes in the order of TimeCode");
 static_assert(sizeof kTimeCodes == sizeof kCodeSeconds, "each code has both halves of its row");
 
+// The legend takes one screen row beside nothing else: 79 columns at most.
+constexpr bool LegendsFitARow() {
+  for (const CodeSeconds* row : kCodeSeconds) {
+    int length = 0;
+    while (row->legend[length] != '\0') ++length;
+    if (length > 79) return false;
+  }
+  return true;
+}
+static_assert(LegendsFitARow(), "a code's legend fits one row of 80 columns");
+
 constexpr const TimeCodeTraits& TraitsOf(TimeCode code) {
   return *kTimeCodes[static_cast<int>(code)];
 }
