@@ -1,4 +1,4 @@
-#include "machine/linux/ports/audio_output.h"
+#include "platform/linux/ports/audio_output.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "carrier_envelope.h"
-#include "machine/linux/ports/audio_stream.h"
+#include "platform/linux/ports/audio_stream.h"
 #include "sim_helpers.h"
 #include "virtual_sound_card.h"
 

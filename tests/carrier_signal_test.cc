@@ -1,4 +1,4 @@
-#include "machine/linux/ports/carrier_signal.h"
+#include "platform/linux/ports/carrier_signal.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/linux/system/system_calls.h"
+#include "platform/linux/system/system_calls.h"
 
 namespace minutemark {
 

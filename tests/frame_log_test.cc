@@ -1,4 +1,4 @@
-#include "machine/linux/frame_log.h"
+#include "platform/linux/frame_log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "machine/leap_timeline.h"
+#include "platform/hosted/leap_timeline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "machine/linux/linux_machine.h"
+#include "platform/linux/linux_machine.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/linux/signals.h"
+#include "platform/linux/signals.h"
 
 namespace minutemark {
 namespace {

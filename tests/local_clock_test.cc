@@ -1,4 +1,4 @@
-#include "machine/linux/local_clock.h"
+#include "platform/linux/local_clock.h"
 
 #include <gtest/gtest.h>
 #include <time.h>

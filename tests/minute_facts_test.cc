@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/linux/local_clock.h"
 #include "machine/screen_model_services.h"
+#include "platform/linux/local_clock.h"
 #include "tests/scoped_zone.h"
 #include "tests/support/code_facts_at.h"
 

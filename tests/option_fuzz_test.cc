@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "machine/linux/system/printable.h"
+#include "platform/linux/system/printable.h"
 #include "tests/run_binary.h"
 #include "tests/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "machine/linux/ports/output_listing.h"
+#include "platform/linux/ports/output_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "app/options.h"
 #include "app/output_kinds.h"
 #include "app/port_setup.h"
-#include "machine/linux/ports/optional_libraries.h"
-#include "machine/linux/time_control_clocks.h"
+#include "platform/linux/ports/optional_libraries.h"
+#include "platform/linux/time_control_clocks.h"
 #include "tests/temp_dir.h"
 
 namespace minutemark {

@@ -1,4 +1,4 @@
-#include "machine/linux/ports/parport_lookup.h"
+#include "platform/linux/ports/parport_lookup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "machine/linux/ports/parport_output.h"
+#include "platform/linux/ports/parport_output.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "machine/linux/time_control_clocks.h"
+#include "platform/linux/time_control_clocks.h"
 #include "tests/fake_system_calls.h"
 #include "tests/temp_dir.h"
 

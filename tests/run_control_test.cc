@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "machine/linux/leap_step_clock.h"
-#include "machine/linux/linux_machine.h"
-#include "machine/linux/log_console.h"
-#include "machine/linux/signals.h"
-#include "machine/linux/time_control_clocks.h"
 #include "machine/local_time.h"
+#include "platform/linux/leap_step_clock.h"
+#include "platform/linux/linux_machine.h"
+#include "platform/linux/log_console.h"
+#include "platform/linux/signals.h"
+#include "platform/linux/time_control_clocks.h"
 #include "scoped_zone.h"
 
 namespace minutemark {

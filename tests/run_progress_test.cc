@@ -1,4 +1,4 @@
-#include "machine/linux/run_progress.h"
+#include "platform/linux/run_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/linux/paced_console.h"
+#include "platform/linux/paced_console.h"
 #include "scoped_zone.h"
 
 namespace minutemark {

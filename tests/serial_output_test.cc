@@ -1,4 +1,4 @@
-#include "machine/linux/ports/serial_output.h"
+#include "platform/linux/ports/serial_output.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "machine/linux/ports/carrier_signal.h"
+#include "platform/linux/ports/carrier_signal.h"
 #include "tests/carrier_envelope.h"
 
 namespace minutemark {

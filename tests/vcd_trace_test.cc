@@ -1,4 +1,4 @@
-#include "machine/linux/ports/vcd_trace.h"
+#include "platform/linux/ports/vcd_trace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "machine/linux/ports/wav_output.h"
+#include "platform/linux/ports/wav_output.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 #include "carrier_envelope.h"
 #include "encoder/jjy_encoder.h"
 #include "impair/sound_faults.h"
-#include "machine/linux/system/system_calls.h"
+#include "platform/linux/system/system_calls.h"
 #include "sim_helpers.h"
 #include "tests/support/frame_decode.h"
 #include "wav_reader.h"
