@@ -15,8 +15,8 @@
 #include "platform/linux/ports/vcd_trace.h"
 #include "platform/linux/ports/wav_output.h"
 #include "platform/linux/time_control_clocks.h"
-#include "tests/fake_system_calls.h"
-#include "tests/temp_dir.h"
+#include "tests/support/fake_system_calls.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "control/program.h"
-#include "sim_helpers.h"
+#include "tests/support/sim_helpers.h"
 
 namespace minutemark {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {

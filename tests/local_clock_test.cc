@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "scoped_zone.h"
+#include "tests/support/scoped_zone.h"
 
 namespace minutemark {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "machine/screen_model_services.h"
 #include "platform/linux/local_clock.h"
-#include "tests/scoped_zone.h"
 #include "tests/support/code_facts_at.h"
+#include "tests/support/scoped_zone.h"
 
 namespace minutemark {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "app/options.h"
 #include "platform/linux/system/printable.h"
-#include "tests/run_binary.h"
-#include "tests/temp_dir.h"
+#include "tests/support/run_binary.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {

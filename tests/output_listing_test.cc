@@ -15,7 +15,7 @@
 #include "app/port_setup.h"
 #include "platform/linux/ports/optional_libraries.h"
 #include "platform/linux/time_control_clocks.h"
-#include "tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "tests/fake_system_calls.h"
+#include "tests/support/fake_system_calls.h"
 
 namespace minutemark {
 namespace {

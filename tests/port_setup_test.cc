@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "platform/linux/time_control_clocks.h"
-#include "tests/fake_system_calls.h"
-#include "tests/temp_dir.h"
+#include "tests/support/fake_system_calls.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {

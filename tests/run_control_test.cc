@@ -18,7 +18,7 @@
 #include "platform/linux/log_console.h"
 #include "platform/linux/signals.h"
 #include "platform/linux/time_control_clocks.h"
-#include "scoped_zone.h"
+#include "tests/support/scoped_zone.h"
 
 namespace minutemark {
 namespace {

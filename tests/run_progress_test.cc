@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/linux/paced_console.h"
-#include "scoped_zone.h"
+#include "tests/support/scoped_zone.h"
 
 namespace minutemark {
 namespace {

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "tests/fake_system_calls.h"
+#include "tests/support/fake_system_calls.h"
 
 namespace minutemark {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/linux/ports/carrier_signal.h"
-#include "tests/carrier_envelope.h"
+#include "tests/support/carrier_envelope.h"
 
 namespace minutemark {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "scoped_zone.h"
+#include "tests/support/scoped_zone.h"
 
 namespace minutemark {
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <vector>
 
-#include "tests/scoped_zone.h"
-#include "tests/temp_dir.h"
+#include "tests/support/scoped_zone.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {

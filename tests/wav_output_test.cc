@@ -13,13 +13,13 @@
 #include <system_error>
 #include <vector>
 
-#include "carrier_envelope.h"
 #include "encoder/jjy_encoder.h"
 #include "impair/sound_faults.h"
 #include "platform/linux/system/system_calls.h"
-#include "sim_helpers.h"
+#include "tests/support/carrier_envelope.h"
 #include "tests/support/frame_decode.h"
-#include "wav_reader.h"
+#include "tests/support/sim_helpers.h"
+#include "tests/support/wav_reader.h"
 
 namespace minutemark {
 namespace {

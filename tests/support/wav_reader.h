@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "carrier_envelope.h"
+#include "tests/support/carrier_envelope.h"
 
 namespace minutemark::testing {
 
