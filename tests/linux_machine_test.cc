@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "platform/linux/signals.h"
+#include "tests/support/micros.h"
 
 namespace minutemark {
 namespace {
+
+using testing::kSecond;
 
 struct TimeLimit {};
 
@@ -84,7 +87,6 @@ class LinuxMachineTest : public ::testing::Test {
  protected:
   // 2024-12-21 17:21:58.00 in UTC, the zone of these tests.
   static constexpr std::int64_t kStart = 1734801718'000'000;
-  static constexpr std::int64_t kSecond = 1'000'000;
 
   void SetUp() override {
     setenv("TZ", "UTC0", 1);

@@ -18,12 +18,13 @@
 #include "platform/linux/log_console.h"
 #include "platform/linux/signals.h"
 #include "platform/linux/time_control_clocks.h"
+#include "tests/support/micros.h"
 #include "tests/support/scoped_zone.h"
 
 namespace minutemark {
 namespace {
 
-constexpr std::int64_t kSecond = 1'000'000;
+using testing::kSecond;
 // 2024-12-21 17:21:58.00 UTC.
 constexpr std::int64_t kStart = 1734801718 * kSecond;
 

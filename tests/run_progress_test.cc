@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "platform/linux/paced_console.h"
+#include "tests/support/micros.h"
 #include "tests/support/scoped_zone.h"
 
 namespace minutemark {
 namespace {
 
 constexpr std::int64_t kMs = 1000;
-constexpr std::int64_t kSecond = 1'000'000;
+using testing::kSecond;
 constexpr std::int64_t kStart = 1735689629 * kSecond + kSecond / 2;  // 2025-01-01 00:00:29.5 UTC
 
 // Keeps row 1 of every screen drawn.

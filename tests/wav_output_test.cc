@@ -18,6 +18,7 @@
 #include "platform/linux/system/system_calls.h"
 #include "tests/support/carrier_envelope.h"
 #include "tests/support/frame_decode.h"
+#include "tests/support/micros.h"
 #include "tests/support/sim_helpers.h"
 #include "tests/support/wav_reader.h"
 
@@ -31,7 +32,7 @@ using testing::LittleEndian;
 using testing::ReadWav;
 using testing::WavFile;
 
-constexpr std::int64_t kSecond = 1'000'000;
+using testing::kSecond;
 
 // A file in the test's temporary folder, removed afterwards.
 struct TempFile {

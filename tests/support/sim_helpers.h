@@ -6,11 +6,11 @@
 
 #include "encoder/frame_layout.h"
 #include "machine/local_time.h"
+#include "tests/support/micros.h"
 #include "tests/support/simulated_machine.h"
 
 namespace minutemark::testing {
 
-constexpr std::int64_t kSecond = 1'000'000;
 constexpr std::int64_t kStep = 1000;  // the simulated clock's step per read, micros
 
 inline std::int64_t At(int year, int month, int day, int hour, int minute, int second,
