@@ -18,6 +18,7 @@
 #include "platform/linux/log_console.h"
 #include "platform/linux/signals.h"
 #include "platform/linux/time_control_clocks.h"
+#include "tests/support/hand_clock.h"
 #include "tests/support/micros.h"
 #include "tests/support/recording_port.h"
 #include "tests/support/scoped_zone.h"
@@ -25,25 +26,17 @@
 namespace minutemark {
 namespace {
 
+using testing::HandClock;
 using testing::kSecond;
 using testing::RecordedWrite;
 using testing::RecordingPort;
 // 2024-12-21 17:21:58.00 UTC.
 constexpr std::int64_t kStart = 1734801718 * kSecond;
 
-class BaseClock final : public ProgramClock {
- public:
-  std::int64_t NowMicros() override { return 1000; }
-  std::int64_t SteadyMicros() override { return 77; }
-  bool WaitUntil(std::int64_t deadline, int) override {
-    waited_for = deadline;
-    return false;
-  }
-  std::int64_t waited_for = 0;
-};
-
 TEST(ShiftedClock, ReadsAndWaitsOnTheShiftedScale) {
-  BaseClock base;
+  HandClock base;
+  base.now = 1000;
+  base.steady = 77;
   ShiftedClock clock(base, -500'000);
   EXPECT_EQ(clock.NowMicros(), 1000 - 500'000);
   EXPECT_EQ(clock.SteadyMicros(), 77);  // a shift is not a step
