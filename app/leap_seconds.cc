@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "encoder/calendar.h"
-#include "machine/linux/system/descriptor.h"
-#include "machine/linux/system/printable.h"
 #include "machine/local_time.h"
+#include "platform/linux/system/descriptor.h"
+#include "platform/linux/system/printable.h"
 
 namespace minutemark {
 namespace {

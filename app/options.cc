@@ -17,7 +17,7 @@
 #include "app/time_control.h"
 #include "encoder/calendar.h"
 #include "impair/code_faults.h"
-#include "machine/linux/ports/carrier_signal.h"
+#include "platform/linux/ports/carrier_signal.h"
 
 namespace minutemark {
 namespace {

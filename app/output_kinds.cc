@@ -4,14 +4,14 @@
 #include <stdexcept>
 
 #include "app/help_layout.h"
-#include "machine/linux/ports/audio_output.h"
-#include "machine/linux/ports/carrier_signal.h"
-#include "machine/linux/ports/gpio_output.h"
-#include "machine/linux/ports/optional_libraries.h"
-#include "machine/linux/ports/parport_lookup.h"
-#include "machine/linux/ports/parport_output.h"
-#include "machine/linux/ports/serial_output.h"
-#include "machine/linux/ports/wav_output.h"
+#include "platform/linux/ports/audio_output.h"
+#include "platform/linux/ports/carrier_signal.h"
+#include "platform/linux/ports/gpio_output.h"
+#include "platform/linux/ports/optional_libraries.h"
+#include "platform/linux/ports/parport_lookup.h"
+#include "platform/linux/ports/parport_output.h"
+#include "platform/linux/ports/serial_output.h"
+#include "platform/linux/ports/wav_output.h"
 
 namespace minutemark {
 namespace {

@@ -1,6 +1,6 @@
 // Every kind of output that --output names, in one table that the options,
 // the setup and --help all read. A new output is one entry in the table
-// (output_kinds.cc) beside its driver in machine/linux/ports/.
+// (output_kinds.cc) beside its driver in platform/linux/ports/.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "app/options.h"
-#include "machine/linux/ports/output_listing.h"
-#include "machine/linux/ports/port_output.h"
-#include "machine/linux/ports/sample_filter.h"
-#include "machine/linux/system/system_calls.h"
+#include "platform/linux/ports/output_listing.h"
+#include "platform/linux/ports/port_output.h"
+#include "platform/linux/ports/sample_filter.h"
+#include "platform/linux/system/system_calls.h"
 
 namespace minutemark {
 

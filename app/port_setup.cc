@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "machine/linux/ports/vcd_trace.h"
+#include "platform/linux/ports/vcd_trace.h"
 
 namespace minutemark {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "app/options.h"
 #include "app/output_kinds.h"
-#include "machine/linux/ports/port_output.h"
-#include "machine/linux/ports/vcd_trace.h"
-#include "machine/linux/program_clock.h"
+#include "platform/linux/ports/port_output.h"
+#include "platform/linux/ports/vcd_trace.h"
+#include "platform/linux/program_clock.h"
 
 namespace minutemark {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "impair/code_faults.h"
-#include "machine/linux/ports/carrier_signal.h"
+#include "platform/linux/ports/carrier_signal.h"
 
 namespace minutemark {
 namespace {

@@ -10,8 +10,8 @@
 #include "impair/impaired_minutes.h"
 #include "impair/impairments.h"
 #include "impair/sound_faults.h"
-#include "machine/linux/ports/sample_filter.h"
-#include "machine/linux/program_clock.h"
+#include "platform/linux/ports/sample_filter.h"
+#include "platform/linux/program_clock.h"
 
 namespace minutemark {
 

@@ -6,7 +6,7 @@
 
 #include "app/options.h"
 #include "app/run_faults.h"
-#include "machine/linux/program_clock.h"
+#include "platform/linux/program_clock.h"
 #include "plot/plot_recorder.h"
 
 namespace minutemark {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "bench/stand_ins.h"
-#include "machine/linux/linux_machine.h"
-#include "machine/linux/program_clock.h"
-#include "machine/linux/realtime.h"
-#include "machine/linux/signals.h"
-#include "machine/linux/system/descriptor.h"
+#include "platform/linux/linux_machine.h"
+#include "platform/linux/program_clock.h"
+#include "platform/linux/realtime.h"
+#include "platform/linux/signals.h"
+#include "platform/linux/system/descriptor.h"
 
 namespace minutemark::bench {
 namespace {

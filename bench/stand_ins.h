@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/linux/console.h"
-#include "machine/linux/key_reader.h"
-#include "machine/linux/ports/port_output.h"
-#include "machine/linux/program_clock.h"
+#include "platform/linux/console.h"
+#include "platform/linux/key_reader.h"
+#include "platform/linux/ports/port_output.h"
+#include "platform/linux/program_clock.h"
 
 namespace minutemark::bench {
 

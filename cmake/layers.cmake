@@ -1,44 +1,27 @@
 # The layers' include folders, so that the target graph enforces the layering:
 # a library sees the headers of its own layer and of the layers it links,
-# and no others; the core, say, cannot include machine/linux.
+# and no others; the core, say, cannot include platform/linux.
 #
 # Every include names its folder from the repository's root
-# ("machine/linux/terminal.h"), so each layer gets a folder of its own in the
+# ("platform/linux/terminal.h"), so each layer gets a folder of its own in the
 # build tree, <build>/layers/NAME, holding links to its source folders, and
 # an INTERFACE target minutemark_NAME_headers that puts that folder on the
 # include path of whatever links it.
 #
-# minutemark_layer(NAME [FOLDERS folder...] [HEADERS_OF folder...] [USES layer...])
-#   FOLDERS     folders that are wholly this layer's, linked as they are
-#   HEADERS_OF  folders that also hold other layers' subfolders: their own
-#               headers only (a header added there is seen at the next build)
-#   USES        layers whose headers this layer's headers include
+# minutemark_layer(NAME [FOLDERS folder...] [USES layer...])
+#   FOLDERS  this layer's folders, each linked as it is
+#   USES     layers whose headers this layer's headers include
 
 function(minutemark_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;HEADERS_OF;USES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;USES")
   set(root ${PROJECT_BINARY_DIR}/layers/${name})
   foreach(folder IN LISTS arg_FOLDERS)
     _minutemark_layer_make_parent(${root}/${folder})
     if(IS_DIRECTORY ${root}/${folder} AND NOT IS_SYMLINK ${root}/${folder})
-      # Was a folder of links (HEADERS_OF) in an earlier configuration.
+      # A folder of links to single headers, made by an earlier build.
       file(REMOVE_RECURSE ${root}/${folder})
     endif()
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
-  endforeach()
-  foreach(folder IN LISTS arg_HEADERS_OF)
-    _minutemark_layer_make_parent(${root}/${folder}/x)
-    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-         ${PROJECT_SOURCE_DIR}/${folder}/*.h)
-    foreach(header IN LISTS headers)
-      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${root}/${header} SYMBOLIC)
-    endforeach()
-    # The links of headers that have gone since.
-    file(GLOB links RELATIVE ${root} ${root}/${folder}/*.h)
-    foreach(link IN LISTS links)
-      if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${link})
-        file(REMOVE ${root}/${link})
-      endif()
-    endforeach()
   endforeach()
   add_library(minutemark_${name}_headers INTERFACE)
   target_include_directories(minutemark_${name}_headers INTERFACE ${root})

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "impair/prng.h"
-#include "machine/linux/ports/sample_filter.h"
+#include "platform/linux/ports/sample_filter.h"
 
 namespace minutemark {
 

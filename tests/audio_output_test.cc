@@ -1,4 +1,4 @@
-#include "machine/linux/ports/audio_output.h"
+#include "platform/linux/ports/audio_output.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "carrier_envelope.h"
-#include "machine/linux/ports/audio_stream.h"
-#include "sim_helpers.h"
+#include "platform/linux/ports/audio_stream.h"
+#include "tests/support/carrier_envelope.h"
+#include "tests/support/sim_helpers.h"
 #include "virtual_sound_card.h"
 
 namespace minutemark {

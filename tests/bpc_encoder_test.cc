@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "tests/scoped_zone.h"
 #include "tests/support/bpc_decode.h"
 #include "tests/support/code_facts_at.h"
+#include "tests/support/scoped_zone.h"
 
 namespace minutemark {
 namespace {

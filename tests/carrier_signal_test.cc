@@ -1,4 +1,4 @@
-#include "machine/linux/ports/carrier_signal.h"
+#include "platform/linux/ports/carrier_signal.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "carrier_envelope.h"
 #include "encoder/jjy_encoder.h"
 #include "encoder/msf_encoder.h"
 #include "encoder/wwvb_encoder.h"
+#include "tests/support/carrier_envelope.h"
 
 namespace minutemark {
 namespace {

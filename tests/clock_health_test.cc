@@ -1,4 +1,4 @@
-#include "machine/linux/clock_health.h"
+#include "platform/linux/clock_health.h"
 
 #include <gtest/gtest.h>
 

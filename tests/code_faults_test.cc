@@ -10,12 +10,12 @@
 #include "encoder/jjy_encoder.h"
 #include "encoder/msf_encoder.h"
 #include "encoder/wwvb_encoder.h"
-#include "tests/scoped_zone.h"
 #include "tests/support/bpc_decode.h"
 #include "tests/support/code_facts_at.h"
 #include "tests/support/frame_decode.h"
 #include "tests/support/jjy_decode.h"
 #include "tests/support/msf_decode.h"
+#include "tests/support/scoped_zone.h"
 #include "tests/support/wwvb_decode.h"
 
 namespace minutemark {

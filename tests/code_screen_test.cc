@@ -4,10 +4,10 @@
 
 #include "control/program.h"
 #include "encoder/time_code.h"
-#include "sim_helpers.h"
-#include "tests/scoped_zone.h"
 #include "tests/support/code_facts_at.h"
+#include "tests/support/scoped_zone.h"
 #include "tests/support/shape_read.h"
+#include "tests/support/sim_helpers.h"
 
 namespace minutemark {
 namespace {

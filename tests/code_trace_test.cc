@@ -21,17 +21,17 @@
 #include "encoder/jjy_encoder.h"
 #include "encoder/msf_encoder.h"
 #include "encoder/wwvb_encoder.h"
-#include "tests/scoped_zone.h"
 #include "tests/support/bpc_decode.h"
 #include "tests/support/code_facts_at.h"
 #include "tests/support/jjy_decode.h"
 #include "tests/support/msf_decode.h"
+#include "tests/support/scoped_zone.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/timeline.h"
 #include "tests/support/trace_read.h"
 #include "tests/support/vcd_levels.h"
+#include "tests/support/wav_reader.h"
 #include "tests/support/wwvb_decode.h"
-#include "tests/temp_dir.h"
-#include "tests/wav_reader.h"
 
 namespace minutemark {
 namespace {

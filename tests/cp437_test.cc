@@ -1,4 +1,4 @@
-#include "machine/linux/cp437.h"
+#include "platform/linux/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "machine/linux/system/descriptor.h"
+#include "platform/linux/system/descriptor.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "machine/linux/ports/parport_output.h"
-#include "machine/linux/ports/serial_output.h"
-#include "machine/linux/ports/vcd_trace.h"
-#include "machine/linux/ports/wav_output.h"
-#include "machine/linux/time_control_clocks.h"
-#include "tests/fake_system_calls.h"
-#include "tests/temp_dir.h"
+#include "platform/linux/ports/parport_output.h"
+#include "platform/linux/ports/serial_output.h"
+#include "platform/linux/ports/vcd_trace.h"
+#include "platform/linux/ports/wav_output.h"
+#include "platform/linux/time_control_clocks.h"
+#include "tests/support/fake_system_calls.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "control/program.h"
-#include "sim_helpers.h"
+#include "tests/support/micros.h"
+#include "tests/support/sim_helpers.h"
 
 namespace minutemark {
 namespace {
@@ -15,7 +16,7 @@ using testing::At;
 using testing::Pulses;
 using testing::Row;
 
-constexpr std::int64_t kSecond = 1'000'000;
+using testing::kSecond;
 
 // Takes second 5's pulse away and makes second 21's 300 ms long, and notes
 // when it was asked.

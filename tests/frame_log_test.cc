@@ -1,4 +1,4 @@
-#include "machine/linux/frame_log.h"
+#include "platform/linux/frame_log.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include "encoder/jjy_encoder.h"
 #include "encoder/msf_encoder.h"
 #include "encoder/wwvb_encoder.h"
-#include "tests/scoped_zone.h"
 #include "tests/support/code_facts_at.h"
+#include "tests/support/scoped_zone.h"
 
 namespace minutemark {
 namespace {

@@ -1,4 +1,4 @@
-#include "machine/linux/ports/gpio_output.h"
+#include "platform/linux/ports/gpio_output.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

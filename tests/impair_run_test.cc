@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/carrier_envelope.h"
+#include "tests/support/carrier_envelope.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/trace_read.h"
-#include "tests/temp_dir.h"
-#include "tests/wav_reader.h"
+#include "tests/support/wav_reader.h"
 
 namespace minutemark {
 namespace {

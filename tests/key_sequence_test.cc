@@ -1,11 +1,11 @@
-#include "machine/linux/key_sequence.h"
+#include "platform/linux/key_sequence.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "machine/linux/key_reader.h"
+#include "platform/linux/key_reader.h"
 
 namespace minutemark {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/leap_seconds.h"
 #include "encoder/frame_encoder.h"
-#include "sim_helpers.h"
 #include "tests/support/frame_decode.h"
+#include "tests/support/sim_helpers.h"
 
 namespace minutemark {
 namespace {

@@ -7,12 +7,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "tests/temp_dir.h"
+#include "tests/support/micros.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {
 
-constexpr std::int64_t kSecond = 1'000'000;
+using testing::kSecond;
 constexpr std::int64_t k1972Mid = 78796800;    // 1972-07-01 00:00 UTC
 constexpr std::int64_t k2016End = 1483228800;  // 2017-01-01 00:00 UTC
 constexpr std::int64_t k2017Jun28 = 1498608000;

@@ -1,15 +1,16 @@
-#include "machine/leap_timeline.h"
+#include "platform/hosted/leap_timeline.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "machine/local_time.h"
+#include "tests/support/micros.h"
 
 namespace minutemark {
 namespace {
 
-constexpr std::int64_t kSecond = 1'000'000;
+using testing::kSecond;
 constexpr std::int64_t k2016End = 1483228800;  // 2017-01-01 00:00 UTC
 constexpr std::int64_t k2015Mid = 1435708800;  // 2015-07-01 00:00 UTC
 

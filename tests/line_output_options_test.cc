@@ -5,7 +5,7 @@
 #include "app/options.h"
 #include "app/output_kinds.h"
 #include "app/port_setup.h"
-#include "machine/linux/time_control_clocks.h"
+#include "platform/linux/time_control_clocks.h"
 
 namespace minutemark {
 namespace {

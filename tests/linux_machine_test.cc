@@ -1,4 +1,4 @@
-#include "machine/linux/linux_machine.h"
+#include "platform/linux/linux_machine.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -9,10 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "machine/linux/signals.h"
+#include "platform/linux/signals.h"
+#include "tests/support/micros.h"
+#include "tests/support/recording_port.h"
 
 namespace minutemark {
 namespace {
+
+using testing::kSecond;
+using testing::RecordedWrite;
+using testing::RecordingPort;
 
 struct TimeLimit {};
 
@@ -50,6 +56,15 @@ class JumpingClock final : public ProgramClock {
 // What happened, in order: "draw", "wait", or a port write "0" / "3".
 using Events = std::vector<std::string>;
 
+// A port that logs each write's value among the events.
+RecordingPort RecordingTo(Events& events) {
+  RecordingPort port;
+  port.on_write = [&events](const RecordedWrite& write) {
+    events.push_back(std::to_string(write.value));
+  };
+  return port;
+}
+
 class FakeConsole final : public Console {
  public:
   FakeConsole(int fd, Events& events) : keys_(fd), events_(events) {}
@@ -65,26 +80,10 @@ class FakeConsole final : public Console {
   Events& events_;
 };
 
-class RecordingPort final : public PortOutput {
- public:
-  explicit RecordingPort(Events& events) : events_(events) {}
-  void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override {
-    events_.push_back(std::to_string(value));
-    addresses.push_back(address);
-    times.push_back(micros);
-  }
-  std::vector<std::uint16_t> addresses;
-  std::vector<std::int64_t> times;
-
- private:
-  Events& events_;
-};
-
 class LinuxMachineTest : public ::testing::Test {
  protected:
   // 2024-12-21 17:21:58.00 in UTC, the zone of these tests.
   static constexpr std::int64_t kStart = 1734801718'000'000;
-  static constexpr std::int64_t kSecond = 1'000'000;
 
   void SetUp() override {
     setenv("TZ", "UTC0", 1);
@@ -123,7 +122,7 @@ class LinuxMachineTest : public ::testing::Test {
   std::int64_t typed_at_ = 0;  // the clock when TypeAt typed
   JumpingClock clock_{kStart, kStart + 10 * kSecond};
   FakeConsole console_{keyboard_.out, events_};
-  RecordingPort port_{events_};
+  RecordingPort port_ = RecordingTo(events_);
 };
 
 TEST_F(LinuxMachineTest, EscapeEndsTheRunWithStatusZeroAndTheLastScreenDrawn) {
@@ -131,9 +130,9 @@ TEST_F(LinuxMachineTest, EscapeEndsTheRunWithStatusZeroAndTheLastScreenDrawn) {
   LinuxMachine machine(clock_, console_, port_, "lpt3");
   EXPECT_EQ(machine.Run(), 0);
   // Synchronised at 17:21:58.50; pulses began at 17:21:59.50 (second 00).
-  ASSERT_GE(port_.times.size(), 2u);
-  EXPECT_EQ(port_.times[0], kStart + 1500'000);
-  EXPECT_EQ(port_.addresses[0], 0x3BC);
+  ASSERT_GE(port_.writes.size(), 2u);
+  EXPECT_EQ(port_.writes[0].micros, kStart + 1500'000);
+  EXPECT_EQ(port_.writes[0].address, 0x3BC);
   // Escape counts once the terminal has been quiet for the delay.
   EXPECT_EQ(typed_at_, kStart + 3 * kSecond + 500'000);  // the first wait from then on
   EXPECT_GE(clock_.NowMicros(), typed_at_ + KeyReader::kEscapeDelayMicros);

@@ -1,4 +1,4 @@
-#include "machine/linux/local_clock.h"
+#include "platform/linux/local_clock.h"
 
 #include <gtest/gtest.h>
 #include <time.h>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "scoped_zone.h"
+#include "tests/support/scoped_zone.h"
 
 namespace minutemark {
 namespace {

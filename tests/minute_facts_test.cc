@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/linux/local_clock.h"
 #include "machine/screen_model_services.h"
-#include "tests/scoped_zone.h"
+#include "platform/linux/local_clock.h"
 #include "tests/support/code_facts_at.h"
+#include "tests/support/scoped_zone.h"
 
 namespace minutemark {
 namespace {

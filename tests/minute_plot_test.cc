@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "plot/plot_recorder.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {

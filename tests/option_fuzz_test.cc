@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/options.h"
-#include "machine/linux/system/printable.h"
-#include "tests/run_binary.h"
-#include "tests/temp_dir.h"
+#include "platform/linux/system/printable.h"
+#include "tests/support/run_binary.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "machine/linux/ports/optional_libraries.h"
+#include "platform/linux/ports/optional_libraries.h"
 
 namespace minutemark {
 namespace {

@@ -1,4 +1,4 @@
-#include "machine/linux/ports/output_listing.h"
+#include "platform/linux/ports/output_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include "app/options.h"
 #include "app/output_kinds.h"
 #include "app/port_setup.h"
-#include "machine/linux/ports/optional_libraries.h"
-#include "machine/linux/time_control_clocks.h"
-#include "tests/temp_dir.h"
+#include "platform/linux/ports/optional_libraries.h"
+#include "platform/linux/time_control_clocks.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {

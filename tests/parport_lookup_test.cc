@@ -1,10 +1,10 @@
-#include "machine/linux/ports/parport_lookup.h"
+#include "platform/linux/ports/parport_lookup.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {

@@ -1,11 +1,11 @@
-#include "machine/linux/ports/parport_output.h"
+#include "platform/linux/ports/parport_output.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <optional>
 
-#include "tests/fake_system_calls.h"
+#include "tests/support/fake_system_calls.h"
 
 namespace minutemark {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "machine/linux/time_control_clocks.h"
-#include "tests/fake_system_calls.h"
-#include "tests/temp_dir.h"
+#include "platform/linux/time_control_clocks.h"
+#include "tests/support/fake_system_calls.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {

@@ -1,4 +1,4 @@
-#include "machine/linux/system/printable.h"
+#include "platform/linux/system/printable.h"
 
 #include <gtest/gtest.h>
 

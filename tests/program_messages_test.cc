@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/run_binary.h"
-#include "tests/temp_dir.h"
+#include "tests/support/run_binary.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {

@@ -12,42 +12,31 @@
 #include <string>
 #include <vector>
 
-#include "machine/linux/leap_step_clock.h"
-#include "machine/linux/linux_machine.h"
-#include "machine/linux/log_console.h"
-#include "machine/linux/signals.h"
-#include "machine/linux/time_control_clocks.h"
 #include "machine/local_time.h"
-#include "scoped_zone.h"
+#include "platform/linux/leap_step_clock.h"
+#include "platform/linux/linux_machine.h"
+#include "platform/linux/log_console.h"
+#include "platform/linux/signals.h"
+#include "platform/linux/time_control_clocks.h"
+#include "tests/support/hand_clock.h"
+#include "tests/support/micros.h"
+#include "tests/support/recording_port.h"
+#include "tests/support/scoped_zone.h"
 
 namespace minutemark {
 namespace {
 
-constexpr std::int64_t kSecond = 1'000'000;
+using testing::HandClock;
+using testing::kSecond;
+using testing::RecordedWrite;
+using testing::RecordingPort;
 // 2024-12-21 17:21:58.00 UTC.
 constexpr std::int64_t kStart = 1734801718 * kSecond;
 
-class RecordingPort final : public PortOutput {
- public:
-  void Write(std::uint16_t, std::uint8_t value, std::int64_t micros) override {
-    writes.push_back({micros, value});
-  }
-  std::vector<std::pair<std::int64_t, std::uint8_t>> writes;
-};
-
-class BaseClock final : public ProgramClock {
- public:
-  std::int64_t NowMicros() override { return 1000; }
-  std::int64_t SteadyMicros() override { return 77; }
-  bool WaitUntil(std::int64_t deadline, int) override {
-    waited_for = deadline;
-    return false;
-  }
-  std::int64_t waited_for = 0;
-};
-
 TEST(ShiftedClock, ReadsAndWaitsOnTheShiftedScale) {
-  BaseClock base;
+  HandClock base;
+  base.now = 1000;
+  base.steady = 77;
   ShiftedClock clock(base, -500'000);
   EXPECT_EQ(clock.NowMicros(), 1000 - 500'000);
   EXPECT_EQ(clock.SteadyMicros(), 77);  // a shift is not a step
@@ -94,9 +83,9 @@ TEST_F(HeadlessRunTest, MinuteLimitEndsJustAfterTheMarkWithTheLineAtRest) {
   LinuxMachine machine(clock_, console, port_, "", settings);
   EXPECT_EQ(machine.Run(), 0);
   ASSERT_EQ(port_.writes.size(), 118u * 2 + 2);
-  EXPECT_EQ(port_.writes.back().second, 3);
+  EXPECT_EQ(port_.writes.back().value, 3);
   // Minutes begin at 17:21:59.50 and 17:22:59.50; the mark at 17:23:59.50.
-  EXPECT_EQ(port_.writes[236].first, kStart + (1 + 120) * kSecond + 500'000);
+  EXPECT_EQ(port_.writes[236].micros, kStart + (1 + 120) * kSecond + 500'000);
 
   const auto lines = LogLines();
   ASSERT_EQ(lines.size(), 3u);  // the two frames sent, and the one the mark began
@@ -164,8 +153,8 @@ TEST_F(HeadlessRunTest, AClockOutsideTheYears0001To9999EndsTheRunWithAnError) {
     }
     ASSERT_EQ(port.writes.size(), c.port_writes);
     if (c.port_writes > 0) {
-      EXPECT_EQ(port.writes.back().second, 3);                              // the line at rest
-      EXPECT_EQ(port.writes[118].first, 253402300800 * kSecond - 500'000);  // the mark
+      EXPECT_EQ(port.writes.back().value, 3);                                // the line at rest
+      EXPECT_EQ(port.writes[118].micros, 253402300800 * kSecond - 500'000);  // the mark
     }
   }
 }
@@ -300,8 +289,8 @@ TEST_F(HeadlessRunTest, ALeapSecondGivesItsMinute61SecondsOnEveryKindOfClock) {
 
     std::vector<std::int64_t> marks;  // the first pulse of each minute
     for (std::size_t i = 0; i < port_.writes.size(); i += 2) {
-      if (i == 0 || port_.writes[i].first - port_.writes[i - 2].first > 1'500'000) {
-        marks.push_back(port_.writes[i].first);
+      if (i == 0 || port_.writes[i].micros - port_.writes[i - 2].micros > 1'500'000) {
+        marks.push_back(port_.writes[i].micros);
       }
     }
     ASSERT_EQ(marks.size(), 4u) << c.what;
@@ -309,7 +298,7 @@ TEST_F(HeadlessRunTest, ALeapSecondGivesItsMinute61SecondsOnEveryKindOfClock) {
     EXPECT_EQ(marks[1] - marks[0], 60 * kSecond) << c.what;
     EXPECT_EQ(marks[2] - marks[1], c.leap_minute) << c.what;
     EXPECT_EQ(marks[3], kMidnight + 60'500'000) << c.what;  // 00:00:59.5 UTC, a second on
-    EXPECT_EQ(port_.writes.back().second, 3) << c.what;
+    EXPECT_EQ(port_.writes.back().value, 3) << c.what;
     EXPECT_EQ(port_.writes.size(), 2u * (59 + 60 + 59 + 1)) << c.what;
     // Only the second the system clock left out is one the clock gained by itself.
     EXPECT_EQ(clock.GainedMicros(), c.system && !c.steps ? kSecond : 0) << c.what;
@@ -334,7 +323,7 @@ TEST_F(HeadlessRunTest, ASmearedLeapSecondKeepsEveryCodesMarksOnTheirSeconds) {
   for (TimeCode code : {TimeCode::kDcf77, TimeCode::kMsf, TimeCode::kWwvb, TimeCode::kJjy}) {
     SCOPED_TRACE(TraitsOf(code).name);
     struct Run {
-      std::vector<std::pair<std::int64_t, std::uint8_t>> writes;
+      std::vector<RecordedWrite> writes;
       std::string log;
     };
     const auto run = [&](ProgramClock& clock) {
@@ -364,9 +353,9 @@ TEST_F(HeadlessRunTest, ASmearedLeapSecondKeepsEveryCodesMarksOnTheirSeconds) {
     // jump), jumps from its 0.25 s to 1.25 s, where second 00 begins with
     // an edge in every code, then turns to second 01 at 1.5 s.
     const auto part = [](const Run& r, std::int64_t from, std::int64_t to) {
-      std::vector<std::pair<std::int64_t, std::uint8_t>> writes;
+      std::vector<RecordedWrite> writes;
       for (const auto& w : r.writes) {
-        if (w.first >= from && w.first < to) writes.push_back(w);
+        if (w.micros >= from && w.micros < to) writes.push_back(w);
       }
       return writes;
     };
@@ -375,7 +364,7 @@ TEST_F(HeadlessRunTest, ASmearedLeapSecondKeepsEveryCodesMarksOnTheirSeconds) {
     EXPECT_EQ(part(left_out, 0, jump), part(counted, 0, jump));
     EXPECT_EQ(part(left_out, second_01, INT64_MAX), part(counted, second_01, INT64_MAX));
     ASSERT_FALSE(part(left_out, jump, second_01).empty());
-    EXPECT_EQ(part(left_out, jump, second_01).front().first, jump + kSecond);
+    EXPECT_EQ(part(left_out, jump, second_01).front().micros, jump + kSecond);
   }
 }
 
@@ -470,7 +459,7 @@ TEST_F(HeadlessRunTest, WaitsEndedEarlyChangeNoEdge) {
        "the clock has reached 10000-01-01 00:00:00; dates end with 9999"},
   };
   struct Run {
-    std::vector<std::pair<std::int64_t, std::uint8_t>> writes;
+    std::vector<RecordedWrite> writes;
     std::string log;
     std::string error;
   };

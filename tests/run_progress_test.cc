@@ -1,4 +1,4 @@
-#include "machine/linux/run_progress.h"
+#include "platform/linux/run_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "machine/linux/paced_console.h"
-#include "scoped_zone.h"
+#include "platform/linux/paced_console.h"
+#include "tests/support/hand_clock.h"
+#include "tests/support/micros.h"
+#include "tests/support/scoped_zone.h"
 
 namespace minutemark {
 namespace {
 
 constexpr std::int64_t kMs = 1000;
-constexpr std::int64_t kSecond = 1'000'000;
+using testing::HandClock;
+using testing::kSecond;
 constexpr std::int64_t kStart = 1735689629 * kSecond + kSecond / 2;  // 2025-01-01 00:00:29.5 UTC
 
 // Keeps row 1 of every screen drawn.
@@ -26,22 +29,6 @@ class RecordingConsole final : public Console {
 
  private:
   KeyReader keys_{-1};
-};
-
-// Set by hand; keeps the descriptor of every wait.
-class SetClock final : public ProgramClock {
- public:
-  explicit SetClock(std::int64_t now) : now(now) {}
-  std::int64_t NowMicros() override { return now; }
-  std::int64_t SteadyMicros() override { return now; }
-  bool WaitUntil(std::int64_t deadline, int fd) override {
-    now = deadline;
-    waited_on.push_back(fd);
-    return false;
-  }
-  bool Jumps() const override { return true; }
-  std::int64_t now;
-  std::vector<int> waited_on;
 };
 
 void Show(TextScreen& screen, const char* text) {
@@ -69,7 +56,8 @@ TEST(PacedConsole, DrawsAtMostOncePerIntervalAndFlushesTheLastState) {
 }
 
 TEST(PacedKeyClock, LooksAtTheKeyboardOncePerIntervalAndWaitsAsItsBase) {
-  SetClock base(0);
+  HandClock base(0);
+  base.jumps = true;
   std::int64_t wall = 0;
   PacedKeyClock clock(base, 1000, [&wall] { return wall; });
   EXPECT_TRUE(clock.Jumps());
@@ -85,14 +73,15 @@ TEST(PacedKeyClock, LooksAtTheKeyboardOncePerIntervalAndWaitsAsItsBase) {
 TEST(RunProgress, TellsTheDateTheShareTheRateAndTheTimeLeft) {
   testing::ScopedZone zone("UTC");
   // 2025-01-01 00:00:29.5: the first mark 30 s on, then ten minutes, 630 s in all.
-  SetClock clock(kStart);
+  HandClock clock(kStart);
+  clock.jumps = true;
   std::int64_t wall = 0;
   RunProgress progress(clock, 10, [&wall] { return wall; });
   wall = 249 * kMs;
   EXPECT_FALSE(progress.Update());
   EXPECT_EQ(progress.text(), "");
   wall = 500 * kMs;  // 157.5 s of signal in half a second: 5.25 minutes a second
-  clock.now += 157 * kSecond + kSecond / 2;
+  clock.Advance(157 * kSecond + kSecond / 2);
   ASSERT_TRUE(progress.Update());
   EXPECT_EQ(progress.text(), "2025-01-01 00:03  25 %  5 min/s  2 s left");
   wall = 600 * kMs;  // the line is renewed four times a second, no more
@@ -113,7 +102,8 @@ TEST(ProgressLine, RewritesItsLineInPlaceAndErasesItAtTheEnd) {
   std::size_t size = 0;
   std::FILE* out = open_memstream(&buffer, &size);
   ASSERT_NE(out, nullptr);
-  SetClock clock(kStart);
+  HandClock clock(kStart);
+  clock.jumps = true;
   std::int64_t wall = 0;
   RunProgress progress(clock, 10, [&wall] { return wall; });
   RecordingConsole log;
@@ -122,10 +112,10 @@ TEST(ProgressLine, RewritesItsLineInPlaceAndErasesItAtTheEnd) {
     ProgressLine line(log, progress, out);
     line.Draw(screen);  // too soon for a line
     wall = 500 * kMs;
-    clock.now += 157 * kSecond + kSecond / 2;
+    clock.Advance(157 * kSecond + kSecond / 2);
     line.Draw(screen);
     wall = 30 * kSecond;  // a slower rate: a shorter line, blanked to the old one's end
-    clock.now += 30 * kSecond;
+    clock.Advance(30 * kSecond);
     line.Draw(screen);
     EXPECT_EQ(log.drawn.size(), 3U);  // every draw reaches the console behind it
   }

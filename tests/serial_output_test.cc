@@ -1,4 +1,4 @@
-#include "machine/linux/ports/serial_output.h"
+#include "platform/linux/ports/serial_output.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "tests/fake_system_calls.h"
+#include "tests/support/fake_system_calls.h"
 
 namespace minutemark {
 namespace {

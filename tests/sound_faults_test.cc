@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "machine/linux/ports/carrier_signal.h"
-#include "tests/carrier_envelope.h"
+#include "platform/linux/ports/carrier_signal.h"
+#include "tests/support/carrier_envelope.h"
 
 namespace minutemark {
 namespace {

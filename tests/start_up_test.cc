@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/support/frame_decode.h"
-#include "sim_helpers.h"
+#include "tests/support/sim_helpers.h"
 
 namespace minutemark {
 namespace {

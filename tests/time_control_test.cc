@@ -6,7 +6,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "scoped_zone.h"
+#include "tests/support/micros.h"
+#include "tests/support/scoped_zone.h"
 
 namespace minutemark {
 namespace {
@@ -16,7 +17,7 @@ class ZoneTest : public ::testing::Test {
   testing::ScopedZone zone_{"Europe/Berlin"};
 };
 
-constexpr std::int64_t kSecond = 1'000'000;
+using testing::kSecond;
 
 TEST_F(ZoneTest, StartTimesAreLocalAndSayWhichPartIsWrong) {
   struct Case {

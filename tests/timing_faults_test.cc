@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "encoder/jjy_encoder.h"
-#include "tests/scoped_zone.h"
 #include "tests/support/code_facts_at.h"
+#include "tests/support/scoped_zone.h"
 #include "tests/support/shape_read.h"
 
 namespace minutemark {

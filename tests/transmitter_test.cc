@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sim_helpers.h"
 #include "tests/support/frame_decode.h"
+#include "tests/support/sim_helpers.h"
 
 namespace minutemark {
 namespace {

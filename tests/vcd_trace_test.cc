@@ -1,4 +1,4 @@
-#include "machine/linux/ports/vcd_trace.h"
+#include "platform/linux/ports/vcd_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,9 @@
 #include <sstream>
 #include <vector>
 
-#include "tests/scoped_zone.h"
-#include "tests/temp_dir.h"
+#include "tests/support/hand_clock.h"
+#include "tests/support/scoped_zone.h"
+#include "tests/support/temp_dir.h"
 
 namespace minutemark {
 namespace {
@@ -34,19 +35,6 @@ class RecordingOutput final : public PortOutput {
   bool& destroyed_;
 };
 
-// The program's clock, read by the trace at each write: the test moves it,
-// and sets it (a step) apart from its steady scale.
-class SetClock final : public ProgramClock {
- public:
-  std::int64_t NowMicros() override { return now; }
-  std::int64_t SteadyMicros() override { return steady; }
-  bool WaitUntil(std::int64_t, int) override { return false; }
-  std::int64_t GainedMicros() const override { return gained; }
-  std::int64_t now = 0;
-  std::int64_t steady = 0;
-  std::int64_t gained = 0;
-};
-
 class VcdTraceTest : public ::testing::Test {
  protected:
   testing::ScopedZone zone_{"Europe/Berlin"};
@@ -70,7 +58,7 @@ class VcdTraceTest : public ::testing::Test {
 
   // 2024-12-31 23:57:58.000250 in Berlin (CET, UTC+1).
   static constexpr std::int64_t kStart = 1'735'685'878'000'250;
-  SetClock clock_;
+  testing::HandClock clock_;
   TempDir dir_;
   std::vector<PortWrite> writes_;
   bool destroyed_ = false;

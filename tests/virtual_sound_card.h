@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/linux/ports/audio_device.h"
+#include "platform/linux/ports/audio_device.h"
 
 namespace minutemark::testing {
 

@@ -1,4 +1,4 @@
-#include "machine/linux/ports/wav_output.h"
+#include "platform/linux/ports/wav_output.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,13 +13,14 @@
 #include <system_error>
 #include <vector>
 
-#include "carrier_envelope.h"
 #include "encoder/jjy_encoder.h"
 #include "impair/sound_faults.h"
-#include "machine/linux/system/system_calls.h"
-#include "sim_helpers.h"
+#include "platform/linux/system/system_calls.h"
+#include "tests/support/carrier_envelope.h"
 #include "tests/support/frame_decode.h"
-#include "wav_reader.h"
+#include "tests/support/micros.h"
+#include "tests/support/sim_helpers.h"
+#include "tests/support/wav_reader.h"
 
 namespace minutemark {
 namespace {
@@ -31,7 +32,7 @@ using testing::LittleEndian;
 using testing::ReadWav;
 using testing::WavFile;
 
-constexpr std::int64_t kSecond = 1'000'000;
+using testing::kSecond;
 
 // A file in the test's temporary folder, removed afterwards.
 struct TempFile {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tests/scoped_zone.h"
 #include "tests/support/code_facts_at.h"
+#include "tests/support/scoped_zone.h"
 #include "tests/support/wwvb_decode.h"
 
 namespace minutemark {

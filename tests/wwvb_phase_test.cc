@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "tests/scoped_zone.h"
 #include "tests/support/code_facts_at.h"
+#include "tests/support/scoped_zone.h"
 #include "tests/support/shape_read.h"
 #include "tests/support/wwvb_phase_read.h"
 

@@ -1,4 +1,4 @@
-#include "machine/dos/dos_clock.h"
+#include "platform/dos/dos_clock.h"
 
 #include <gtest/gtest.h>
 

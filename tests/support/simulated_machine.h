@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "encoder/frame_layout.h"
-#include "machine/leap_timeline.h"
 #include "machine/local_time.h"
 #include "machine/machine_services.h"
 #include "machine/screen_model_services.h"
+#include "platform/hosted/leap_timeline.h"
 
 namespace minutemark {
 

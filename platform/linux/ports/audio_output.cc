@@ -1,0 +1,54 @@
+#include "platform/linux/ports/audio_output.h"
+
+#include <signal.h>
+
+#include "platform/linux/system/system_error.h"
+
+namespace minutemark {
+namespace {
+
+// The program's signals (Ctrl-C, SIGTERM, a resize) must reach its main
+// thread, whose wait they cut short; the feeder starts with them blocked.
+template <typename Work>
+std::thread StartWithSignalsBlocked(Work work) {
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  std::thread thread(std::move(work));
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return thread;
+}
+
+}  // namespace
+
+AudioOutput::AudioOutput(std::unique_ptr<AudioDevice> device, const std::string& pcm,
+                         const CarrierFormat& format, SteadyClock steady, SampleFilter* filter)
+    : stream_(std::move(device), pcm, format, std::move(steady), filter),
+      feeder_(StartWithSignalsBlocked([this] { Feed(); })) {}
+
+AudioOutput::~AudioOutput() {
+  stop_ = true;
+  feeder_.join();
+  stream_.Drop();
+}
+
+void AudioOutput::Feed() {
+  while (!stop_) {
+    const int error = stream_.Pump();
+    if (error < 0) {
+      failure_ = error;
+      return;
+    }
+  }
+}
+
+void AudioOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t micros) {
+  if (const int error = failure_; error < 0) {
+    throw SystemError(-error, "sound device " + stream_.pcm(), "",
+                      stream_.device().ErrorText(error));
+  }
+  stream_.Queue(CarrierLevelOf(value), micros);
+}
+
+}  // namespace minutemark

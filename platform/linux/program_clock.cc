@@ -1,0 +1,105 @@
+#include "platform/linux/program_clock.h"
+
+#include <poll.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/timerfd.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace minutemark {
+namespace {
+
+constexpr std::int64_t kMicrosPerSecond = 1'000'000;
+
+// The kernel's struct sched_attr, first version (its header and the C
+// library's sched.h cannot be included together).
+struct SchedAttr {
+  std::uint32_t size;
+  std::uint32_t sched_policy;
+  std::uint64_t sched_flags;
+  std::int32_t sched_nice;
+  std::uint32_t sched_priority;
+  std::uint64_t sched_runtime;  // ns: for SCHED_OTHER, the slice asked for
+  std::uint64_t sched_deadline;
+  std::uint64_t sched_period;
+};
+
+std::int64_t MicrosOf(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * kMicrosPerSecond + now.tv_nsec / 1000;
+}
+
+timespec TimespecOf(std::int64_t micros) {
+  return {static_cast<time_t>(micros / kMicrosPerSecond),
+          static_cast<long>(micros % kMicrosPerSecond * 1000)};
+}
+
+// Polls the key (skipped when negative) and the timer (skipped when
+// negative) with no timeout of its own but `timeout`, which may be null.
+int PollBoth(int fd, int timer, const timespec* timeout, bool& key_ready) {
+  pollfd fds[2] = {{fd, POLLIN, 0}, {timer, POLLIN, 0}};
+  const long ready = syscall(SYS_ppoll, fds, 2, timeout, nullptr, 0);
+  key_ready = ready > 0 && fds[0].revents != 0;
+  return static_cast<int>(ready);
+}
+
+}  // namespace
+
+SystemClock::SystemClock() : timer_(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {
+  prctl(PR_SET_TIMERSLACK, 1000UL);
+  // An ordinary (SCHED_OTHER) thread that asks for a short slice gets an
+  // early deadline, so that the kernel (Linux 6.12 on) lets it run as soon
+  // as its timer fires rather than after a busy neighbour's slice. Older
+  // kernels and real-time threads leave it as it was.
+  if (sched_getscheduler(0) == SCHED_OTHER) {
+    SchedAttr attr{};
+    attr.size = sizeof attr;
+    attr.sched_policy = SCHED_OTHER;
+    attr.sched_runtime = 100'000;  // ns
+    syscall(SYS_sched_setattr, 0, &attr, 0);
+  }
+}
+
+SystemClock::~SystemClock() {
+  if (timer_ >= 0) close(timer_);
+}
+
+std::int64_t SystemClock::NowMicros() { return MicrosOf(CLOCK_REALTIME); }
+std::int64_t SystemClock::SteadyMicros() { return MicrosOf(CLOCK_BOOTTIME); }
+
+bool SystemClock::WaitUntil(std::int64_t deadline, int fd) {
+  std::int64_t wait = deadline - NowMicros();  // [0, ...): a passed deadline only polls
+  if (wait < 0) wait = 0;
+  bool key_ready = false;
+  const timespec none{0, 0};
+  if (wait == 0) {
+    PollBoth(fd, -1, &none, key_ready);
+    return key_ready;
+  }
+  if (timer_ < 0) {
+    const timespec timeout = TimespecOf(wait);
+    PollBoth(fd, -1, &timeout, key_ready);
+    return key_ready;
+  }
+  timespec monotonic{};
+  syscall(SYS_clock_gettime, CLOCK_MONOTONIC, &monotonic);
+  const std::int64_t end = static_cast<std::int64_t>(monotonic.tv_sec) * kMicrosPerSecond +
+                           monotonic.tv_nsec / 1000 + wait;
+  itimerspec at{};
+  at.it_value = TimespecOf(end);
+  at.it_value.tv_nsec += monotonic.tv_nsec % 1000;  // keep the reading's nanoseconds
+  if (at.it_value.tv_nsec >= 1'000'000'000)
+    at.it_value.tv_sec += 1, at.it_value.tv_nsec -= 1'000'000'000;
+  syscall(SYS_timerfd_settime, timer_, TFD_TIMER_ABSTIME, &at, nullptr);
+  PollBoth(fd, timer_, nullptr, key_ready);
+  std::uint64_t expirations = 0;
+  if (read(timer_, &expirations, sizeof expirations) < 0) {
+    // Not expired: the key or a signal came first; the next wait sets it anew.
+  }
+  return key_ready;
+}
+
+}  // namespace minutemark
