@@ -32,8 +32,8 @@ struct Reading {
   bool dut1_given = false;
   bool frame_given = false;
   std::vector<std::string>* notes = nullptr;  // what the command line makes worth saying
-  std::string zone;   // --zone's value
-  std::string start;  // --start's, read once the zone is known
+  std::string zone;                           // --zone's value
+  std::string start;                          // --start's, read once the zone is known
   bool plot_minutes_given = false;
 };
 
@@ -274,6 +274,18 @@ void AppendCodesHelp(std::string& help) {
   }
 }
 
+// Each code's carrier and the square wave that a 48 kHz card plays for it.
+void AppendCarriersHelp(std::string& help) {
+  for (const TimeCodeTraits* code : kTimeCodes) {
+    const int hz = code->carrier.frequency_hz;
+    const SubHarmonic square = SquareSubHarmonic(hz);
+    const char* nth = square.harmonic == 3 ? "3rd" : square.harmonic == 5 ? "5th" : "odd";
+    AppendHelpEntry(help, 4, code->name,
+                    std::to_string(hz) + ", or " + std::to_string(square.hz) + " (the " + nth +
+                        " harmonic) at 48 kHz");
+  }
+}
+
 void AppendFaultsHelp(std::string& help) {
   for (const FaultUsage& fault : FaultUsages()) AppendHelpEntry(help, 4, fault.usage, fault.help);
   AppendHelpEntry(help, 4, "@MINUTES",
@@ -318,10 +330,9 @@ constexpr OptionSpec kOptionSpecs[] = {
      .value = "HZ",
      .output_option = kCarrierOption,
      .apply = ApplyCarrier,
-     .help = "the code's own carrier by default (77500, 60000, 40000 or 68500) is a sine at 192 "
-             "kHz; up to 20000 it is a square wave at 48 kHz whose odd harmonic the receiver "
-             "hears: 15500 (the 5th, 77.5 kHz), 20000 (the 3rd, 60 kHz), 13333 (the 3rd, 40 kHz), "
-             "13700 (the 5th, 68.5 kHz)"},
+     .help = "the code's own carrier by default (below); above 20000 a sine at 192 kHz, up to "
+             "20000 a square wave at 48 kHz whose odd harmonic the receiver hears",
+     .more_help = AppendCarriersHelp},
     {.name = "trace",
      .value = "FILE",
      .apply = ApplyTrace,
