@@ -31,9 +31,10 @@ struct Reading {
   bool carrier_given = false;
   bool dut1_given = false;
   bool frame_given = false;
+  bool phase_given = false;
   std::vector<std::string>* notes = nullptr;  // what the command line makes worth saying
-  std::string zone;   // --zone's value
-  std::string start;  // --start's, read once the zone is known
+  std::string zone;                           // --zone's value
+  std::string start;                          // --start's, read once the zone is known
 };
 
 // What one option does to the reading: "" or the error. `value` is null
@@ -144,6 +145,14 @@ std::string ApplyCarrier(Reading& r, const char* value) {
     return "--carrier '" + std::string(text) + "' is not a whole number of Hz from " +
            std::to_string(kLowestCarrierHz) + " to " + std::to_string(kHighestCarrierHz);
   }
+  return "";
+}
+
+std::string ApplyPhase(Reading& r, const char* value) {
+  r.phase_given = true;
+  const std::string_view text = value;
+  if (text != "on" && text != "off") return "--phase '" + std::string(text) + "' is not on or off";
+  r.options.phase = text == "on";
   return "";
 }
 
@@ -303,6 +312,12 @@ constexpr OptionSpec kOptionSpecs[] = {
      .help = "the code's own carrier by default (77500, 60000 or 40000) is a sine at 192 kHz; up "
              "to 20000 it is a square wave at 48 kHz whose odd harmonic the receiver hears: 15500 "
              "(the 5th, 77.5 kHz), 20000 (the 3rd, 60 kHz), 13333 (the 3rd, 40 kHz)"},
+    {.name = "phase",
+     .value = "on|off",
+     .apply = ApplyPhase,
+     .help = "the phase keying of WWVB (the carrier inverted for a 1) and DCF77 (+-15.6 degrees "
+             "by its chip sequence) on the sound outputs, and the wire phase of a trace: on by "
+             "default, as the stations send it; off sends the amplitude alone"},
     {.name = "trace",
      .value = "FILE",
      .apply = ApplyTrace,
@@ -456,6 +471,20 @@ std::string CheckTogether(const Reading& reading) {
     const std::string limit = "0." + std::to_string(code.dut1_limit_tenths);
     return "--dut1 is out of range for " + std::string(code.name) + ": -" + limit + " to " + limit;
   }
+  if (reading.phase_given && o.phase && code.phase == nullptr) {
+    return "--phase on needs --code " +
+           CodesWith([](const TimeCodeTraits& c) { return c.phase != nullptr; }) + "; " +
+           code.name + " keys no phase";
+  }
+  if (reading.phase_given && o.phase && code.carrier.phase == CarrierPhase::kChips &&
+      o.carrier_hz <= kSquareUpToHz) {
+    return "--phase on cannot key " + std::string(code.name) +
+           "'s 15.6 degrees on the square "
+           "wave of --carrier " +
+           std::to_string(o.carrier_hz) +
+           " (0.56 us at its harmonic, samples 20.8 us apart); use its own carrier or "
+           "--phase off";
+  }
   for (const ImpairSpec& asked : o.impairments) {
     const std::string wrong = CheckFaultForCode(asked, o.code);
     if (!wrong.empty()) return "--impair '" + asked.text + "': " + wrong;
@@ -483,9 +512,16 @@ std::string ReadOptions(int argc, char** argv, Reading& reading) {
     reading.output_options |= entry->output_option;
     if (std::string error = entry->apply(reading, optarg); !error.empty()) return error;
   }
-  if (!reading.carrier_given)
-    reading.options.carrier_hz = TraitsOf(reading.options.code).carrier.frequency_hz;
-  return CheckTogether(reading);
+  const Options& o = reading.options;
+  if (!reading.carrier_given) reading.options.carrier_hz = TraitsOf(o.code).carrier.frequency_hz;
+  std::string error = CheckTogether(reading);
+  if (error.empty() && reading.notes != nullptr && SendsPhase(o) &&
+      SoundPhaseOf(o) == CarrierPhase::kNone) {
+    reading.notes->push_back(std::string(TraitsOf(o.code).name) +
+                             ": the square wave of --carrier " + std::to_string(o.carrier_hz) +
+                             " sends no phase keying, the amplitude alone");
+  }
+  return error;
 }
 
 // The zone of a run, applied; "" or the error.
@@ -617,5 +653,18 @@ std::vector<std::string> ValuedOptionNames() {
 }
 
 std::string VersionText() { return "minutemark " MINUTEMARK_VERSION "\n"; }
+
+bool SendsPhase(const Options& options) {
+  return options.phase && TraitsOf(options.code).phase != nullptr;
+}
+
+CarrierPhase SoundPhaseOf(const Options& options) {
+  if (!SendsPhase(options)) return CarrierPhase::kNone;
+  const CarrierPhase phase = TraitsOf(options.code).carrier.phase;
+  if (phase == CarrierPhase::kChips && options.carrier_hz <= kSquareUpToHz) {
+    return CarrierPhase::kNone;
+  }
+  return phase;
+}
 
 }  // namespace minutemark

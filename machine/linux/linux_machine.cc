@@ -165,6 +165,10 @@ void LinuxMachine::PortWrite(std::uint16_t address, std::uint8_t byte) {
   if (settings_.minutes > 0 && MinutesSent(now, byte)) EndProgram();
 }
 
+void LinuxMachine::PhaseSecond(bool bit) {
+  if (settings_.phase) port_.PhaseSecond(bit, clock_.NowMicros());
+}
+
 bool LinuxMachine::MinutesSent(std::int64_t now, std::uint8_t byte) {
   if (written_ && now < minutes_end_not_before_) return false;
   // The first write begins the first minute, at its second 00. Counted on
