@@ -488,6 +488,9 @@ std::string CheckTogether(const Reading& reading) {
   for (const ImpairSpec& asked : o.impairments) {
     const std::string wrong = CheckFaultForCode(asked, o.code);
     if (!wrong.empty()) return "--impair '" + asked.text + "': " + wrong;
+    if (asked.kind == FaultKind::kPhaseFlip && !o.phase) {
+      return "--impair '" + asked.text + "' has no phase to flip with --phase off";
+    }
     const bool sound = asked.kind == FaultKind::kNoise || asked.kind == FaultKind::kFade;
     if (sound && (kind.options & kCarrierOption) == 0) {
       return "--impair '" + asked.text + "' needs --output " + UsagesTaking(kCarrierOption);

@@ -102,6 +102,17 @@ TEST(WwvbPhaseWav, ASquareCarriesTheInversionToItsThirdHarmonic) {
   EXPECT_EQ(BitText(bits), "001110110100010010000011001000011000110000110100000110110110");
 }
 
+TEST(WwvbPhaseWav, PhaseFlipSendsTheOtherSymbolInItsSecondsAlone) {
+  TempDir dir;
+  const PhaseDemodulator demod = Demodulate(
+      RunWav(dir, "wwvb", "2012-07-04 11:29:57", "--impair phase-flip:0,20,59", kDenver), 60000);
+  const std::vector<std::int64_t> falls = demod.Falls();
+  ASSERT_GE(falls.size(), 60u);
+  std::vector<bool> bits;
+  for (int n = 0; n < 60; ++n) bits.push_back(demod.WwvbBit(falls[n]));
+  EXPECT_EQ(BitText(bits), "101110110100010010001011001000011000110000110100000110110111");
+}
+
 TEST(Dcf77PhaseWav, ChipsKeyTheFramesBitsBy15Point6DegreesFrom200Ms) {
   TempDir dir;
   const PhaseDemodulator demod =
