@@ -661,6 +661,12 @@ bool SendsPhase(const Options& options) {
   return options.phase && TraitsOf(options.code).phase != nullptr;
 }
 
+bool PlaysPhase(const Options& options) {
+  const OutputKind* kind = FindOutputKind(SplitOutput(options.output).kind);
+  return kind != nullptr && (kind->options & kCarrierOption) != 0 &&
+         SoundPhaseOf(options) != CarrierPhase::kNone;
+}
+
 CarrierPhase SoundPhaseOf(const Options& options) {
   if (!SendsPhase(options)) return CarrierPhase::kNone;
   const CarrierPhase phase = TraitsOf(options.code).carrier.phase;

@@ -82,5 +82,7 @@ bool SendsPhase(const Options& options);
 // SendsPhase, and none for DCF77's 15.6 degrees on a square wave (--carrier
 // up to 20000), which a 48 kHz card cannot shift by 0.56 us.
 CarrierPhase SoundPhaseOf(const Options& options);
+// The output is a sound output and plays that keying.
+bool PlaysPhase(const Options& options);
 
 }  // namespace minutemark

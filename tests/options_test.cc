@@ -291,6 +291,9 @@ TEST(Options, PhaseIsOnForTheCodesThatKeyItAndRefusedWhereItCannotBe) {
   EXPECT_EQ(SoundPhaseOf(wwvb.options), CarrierPhase::kInverted);
   EXPECT_EQ(SoundPhaseOf(Parse({"--output", "wav:x.wav"}).options), CarrierPhase::kChips);
   EXPECT_FALSE(SendsPhase(Parse({"--code", "msf"}).options));
+  // The screen says so where a sound output plays it.
+  EXPECT_TRUE(PlaysPhase(wwvb.options));
+  EXPECT_FALSE(PlaysPhase(Parse({"--code", "wwvb", "--output", "none"}).options));
   EXPECT_FALSE(SendsPhase(Parse({"--code", "wwvb", "--phase", "off"}).options));
 
   const ParsedOptions square = Parse({"--output", "wav:x.wav", "--carrier", "15500"});

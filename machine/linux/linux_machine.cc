@@ -201,7 +201,8 @@ void LinuxMachine::MinuteHook::FilterMinute(MinuteShape& minute) {
 
 void LinuxMachine::MinuteHook::MinuteBuilt(const MinuteShape& built, const CodeFacts& facts) {
   const TimeCodeTraits& code = TraitsOf(machine_.settings_.code);
-  machine_.WriteRow(kZoneRow, ZoneRowText(code, facts, machine_.settings_.zone_name));
+  machine_.WriteRow(kZoneRow, ZoneRowText(code, facts, machine_.settings_.zone_name) +
+                                  (machine_.settings_.phase_played ? "  phase on" : ""));
   if (!machine_.settings_.zone_notice.empty()) {
     machine_.WriteRow(kZoneNoticeRow, machine_.settings_.zone_notice);
   }

@@ -46,6 +46,7 @@ struct RunSettings {
   // The phase symbols of a code that keys them go to the port output
   // (PortOutput::PhaseSecond); false: amplitude only, the run as without them.
   bool phase = true;
+  bool phase_played = false;  // a sound output keys it: the zone row says so
   // Each minute passes it between the encoder and the minute cycle; not owned.
   MinuteFilter* minute_filter = nullptr;
 };
