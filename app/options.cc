@@ -478,12 +478,9 @@ std::string CheckTogether(const Reading& reading) {
   }
   if (reading.phase_given && o.phase && code.carrier.phase == CarrierPhase::kChips &&
       o.carrier_hz <= kSquareUpToHz) {
-    return "--phase on cannot key " + std::string(code.name) +
-           "'s 15.6 degrees on the square "
-           "wave of --carrier " +
-           std::to_string(o.carrier_hz) +
-           " (0.56 us at its harmonic, samples 20.8 us apart); use its own carrier or "
-           "--phase off";
+    const std::string square = "the square wave of --carrier " + std::to_string(o.carrier_hz);
+    return "--phase on cannot key " + std::string(code.name) + "'s 15.6 degrees on " + square +
+           " (0.56 us at its harmonic, samples 20.8 us apart); use its own carrier or --phase off";
   }
   for (const ImpairSpec& asked : o.impairments) {
     const std::string wrong = CheckFaultForCode(asked, o.code);
