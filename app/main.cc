@@ -113,6 +113,8 @@ RunSettings SettingsOf(const Options& options) {
   settings.code = options.code;
   settings.dut1_tenths = options.dut1_tenths;
   settings.dut1_given = options.dut1_given;
+  settings.phase = SendsPhase(options);
+  settings.phase_played = PlaysPhase(options);
   settings.zone_name = options.zone.name;
   settings.zone_notice = ZoneNotice(options.zone, TraitsOf(options.code));
   return settings;

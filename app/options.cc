@@ -31,6 +31,7 @@ struct Reading {
   bool carrier_given = false;
   bool dut1_given = false;
   bool frame_given = false;
+  bool phase_given = false;
   std::vector<std::string>* notes = nullptr;  // what the command line makes worth saying
   std::string zone;                           // --zone's value
   std::string start;                          // --start's, read once the zone is known
@@ -145,6 +146,14 @@ std::string ApplyCarrier(Reading& r, const char* value) {
     return "--carrier '" + std::string(text) + "' is not a whole number of Hz from " +
            std::to_string(kLowestCarrierHz) + " to " + std::to_string(kHighestCarrierHz);
   }
+  return "";
+}
+
+std::string ApplyPhase(Reading& r, const char* value) {
+  r.phase_given = true;
+  const std::string_view text = value;
+  if (text != "on" && text != "off") return "--phase '" + std::string(text) + "' is not on or off";
+  r.options.phase = text == "on";
   return "";
 }
 
@@ -333,6 +342,12 @@ constexpr OptionSpec kOptionSpecs[] = {
      .help = "the code's own carrier by default (below); above 20000 a sine at 192 kHz, up to "
              "20000 a square wave at 48 kHz whose odd harmonic the receiver hears",
      .more_help = AppendCarriersHelp},
+    {.name = "phase",
+     .value = "on|off",
+     .apply = ApplyPhase,
+     .help = "the phase keying of WWVB (the carrier inverted for a 1) and DCF77 (+-15.6 degrees "
+             "by its chip sequence) on the sound outputs, and the wire phase of a trace: on by "
+             "default, as the stations send it; off sends the amplitude alone"},
     {.name = "trace",
      .value = "FILE",
      .apply = ApplyTrace,
@@ -496,9 +511,23 @@ std::string CheckTogether(const Reading& reading) {
     const std::string limit = "0." + std::to_string(code.dut1_limit_tenths);
     return "--dut1 is out of range for " + std::string(code.name) + ": -" + limit + " to " + limit;
   }
+  if (reading.phase_given && o.phase && code.phase == nullptr) {
+    return "--phase on needs --code " +
+           CodesWith([](const TimeCodeTraits& c) { return c.phase != nullptr; }) + "; " +
+           code.name + " keys no phase";
+  }
+  if (reading.phase_given && o.phase && code.carrier.phase == CarrierPhase::kChips &&
+      o.carrier_hz <= kSquareUpToHz) {
+    const std::string square = "the square wave of --carrier " + std::to_string(o.carrier_hz);
+    return "--phase on cannot key " + std::string(code.name) + "'s 15.6 degrees on " + square +
+           " (0.56 us at its harmonic, samples 20.8 us apart); use its own carrier or --phase off";
+  }
   for (const ImpairSpec& asked : o.impairments) {
     const std::string wrong = CheckFaultForCode(asked, o.code);
     if (!wrong.empty()) return "--impair '" + asked.text + "': " + wrong;
+    if (asked.kind == FaultKind::kPhaseFlip && !o.phase) {
+      return "--impair '" + asked.text + "' has no phase to flip with --phase off";
+    }
     const bool sound = asked.kind == FaultKind::kNoise || asked.kind == FaultKind::kFade;
     if (sound && (kind.options & kCarrierOption) == 0) {
       return "--impair '" + asked.text + "' needs --output " + UsagesTaking(kCarrierOption);
@@ -523,9 +552,16 @@ std::string ReadOptions(int argc, char** argv, Reading& reading) {
     reading.output_options |= entry->output_option;
     if (std::string error = entry->apply(reading, optarg); !error.empty()) return error;
   }
-  if (!reading.carrier_given)
-    reading.options.carrier_hz = TraitsOf(reading.options.code).carrier.frequency_hz;
-  return CheckTogether(reading);
+  const Options& o = reading.options;
+  if (!reading.carrier_given) reading.options.carrier_hz = TraitsOf(o.code).carrier.frequency_hz;
+  std::string error = CheckTogether(reading);
+  if (error.empty() && reading.notes != nullptr && SendsPhase(o) &&
+      SoundPhaseOf(o) == CarrierPhase::kNone) {
+    reading.notes->push_back(std::string(TraitsOf(o.code).name) +
+                             ": the square wave of --carrier " + std::to_string(o.carrier_hz) +
+                             " sends no phase keying, the amplitude alone");
+  }
+  return error;
 }
 
 // The zone of a run, applied; "" or the error.
@@ -658,5 +694,24 @@ std::vector<std::string> ValuedOptionNames() {
 }
 
 std::string VersionText() { return "minutemark " MINUTEMARK_VERSION "\n"; }
+
+bool SendsPhase(const Options& options) {
+  return options.phase && TraitsOf(options.code).phase != nullptr;
+}
+
+bool PlaysPhase(const Options& options) {
+  const OutputKind* kind = FindOutputKind(SplitOutput(options.output).kind);
+  return kind != nullptr && (kind->options & kCarrierOption) != 0 &&
+         SoundPhaseOf(options) != CarrierPhase::kNone;
+}
+
+CarrierPhase SoundPhaseOf(const Options& options) {
+  if (!SendsPhase(options)) return CarrierPhase::kNone;
+  const CarrierPhase phase = TraitsOf(options.code).carrier.phase;
+  if (phase == CarrierPhase::kChips && options.carrier_hz <= kSquareUpToHz) {
+    return CarrierPhase::kNone;
+  }
+  return phase;
+}
 
 }  // namespace minutemark

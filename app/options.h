@@ -44,6 +44,7 @@ struct Options {
   // Options of some outputs only.
   bool active_low = false;  // the GPIO line low while D0 is set
   int carrier_hz = 77500;   // of the audio and wav outputs; the code's own unless given
+  bool phase = true;        // --phase: the phase keying of a code that has it
 
   std::string word_list;  // of --list-words: which list
 
@@ -78,5 +79,14 @@ std::vector<std::string> OptionNames();
 // Those of them that take a value.
 std::vector<std::string> ValuedOptionNames();
 std::string VersionText();
+
+// The run sends the phase symbols of its code (WWVB, DCF77), unless --phase off.
+bool SendsPhase(const Options& options);
+// The phase keying the sound outputs play: the code's, but none without
+// SendsPhase, and none for DCF77's 15.6 degrees on a square wave (--carrier
+// up to 20000), which a 48 kHz card cannot shift by 0.56 us.
+CarrierPhase SoundPhaseOf(const Options& options);
+// The output is a sound output and plays that keying.
+bool PlaysPhase(const Options& options);
 
 }  // namespace minutemark

@@ -55,7 +55,8 @@ std::unique_ptr<PortOutput> OpenGpio(const OutputRequest& r) {
 
 // The sound outputs' carrier: the code's reduced level at the frequency asked for.
 CarrierFormat SoundCarrier(const Options& options) {
-  return CarrierFormatFor({options.carrier_hz, TraitsOf(options.code).carrier.reduced_amplitude});
+  return CarrierFormatFor({options.carrier_hz, TraitsOf(options.code).carrier.reduced_amplitude,
+                           SoundPhaseOf(options)});
 }
 
 std::unique_ptr<PortOutput> OpenAudio(const OutputRequest& r) {

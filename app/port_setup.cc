@@ -35,9 +35,10 @@ std::unique_ptr<PortOutput> OpenPortOutput(const Options& options, std::uint16_t
       OpenKind(options, address, start_micros, environment, sample_filter);
   try {
     if (!options.trace.empty()) {
-      output = std::make_unique<VcdTraceOutput>(
-          options.trace, TraceOrigin{start_micros, address, "minutemark " MINUTEMARK_VERSION},
-          clock, std::move(output), std::move(trace_notice));
+      const TraceOrigin origin{start_micros, address, "minutemark " MINUTEMARK_VERSION,
+                               SendsPhase(options)};
+      output = std::make_unique<VcdTraceOutput>(options.trace, origin, clock, std::move(output),
+                                                std::move(trace_notice));
     }
     // Only now, with every output open, are files created or emptied.
     output->Begin();

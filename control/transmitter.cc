@@ -5,6 +5,10 @@
 namespace minutemark {
 namespace {
 
+int PhaseOf(const MinuteShape& minute, int second) {
+  return minute.has_phase ? minute.phase.bits[second] : -1;
+}
+
 // Where the caret of the last minute stood when the first one begins: under
 // the last symbol of a frame, a blank row after the search.
 constexpr int kCaretBeforeTheFirstMinute = 59;
@@ -17,14 +21,17 @@ void Transmitter::RunMinuteCycle(bool leap_second_first) {
     // The minute after it is built; its own last second is the same mark.
     const MinuteShape& next = encoder_.minute();
     second_ = 60;
-    if (!SendSecond(next.seconds[next.length - 1], 0)) return;
+    if (!SendSecond(next.seconds[next.length - 1], PhaseOf(next, next.length - 1), 0)) return;
   }
   for (;;) {
     // Read now: the last second builds the next minute.
     const int length = encoder_.minute().length;
     for (second_ = 0; second_ < length; ++second_) {
       const bool last = second_ + 1 == length;
-      if (SendSecond(encoder_.minute().seconds[second_], last ? 0 : second_ + 1)) continue;
+      const MinuteShape& minute = encoder_.minute();
+      if (SendSecond(minute.seconds[second_], PhaseOf(minute, second_), last ? 0 : second_ + 1)) {
+        continue;
+      }
       if (reduced_) machine_.PortWrite(output_port_, kIdleLevel);  // the carrier back
       reduced_ = false;
       return;
@@ -32,10 +39,11 @@ void Transmitter::RunMinuteCycle(bool leap_second_first) {
   }
 }
 
-bool Transmitter::SendSecond(const SecondShape shape, int next) {
+bool Transmitter::SendSecond(const SecondShape shape, int phase, int next) {
   const bool begins_reduced = shape.count > 0 && shape.reduced[0].start_ms == 0;
   if (reduced_ && !begins_reduced) machine_.PortWrite(output_port_, kIdleLevel);
   reduced_ = false;
+  if (phase >= 0) machine_.PhaseSecond(phase != 0);
   if (shape.symbol != ' ') MoveMarker();
   // The last second builds the next minute (unless it is a leap second sent
   // first, after the start-up built it): at its start, or right after the

@@ -40,7 +40,8 @@ class Transmitter {
   // The second `second_` with the shape given, then the wait for `next`;
   // false when the clock has left the second or the minute being sent.
   // `shape` is a copy: the last second builds the next minute while it is sent.
-  bool SendSecond(SecondShape shape, int next);
+  // `phase`: the second's phase symbol, 0 or 1; -1 for a code without one.
+  bool SendSecond(SecondShape shape, int phase, int next);
   // EncodeNextMinute, in the last second of a minute; true.
   bool Build();
   // Waits while the clock reads second `second_`; true if it then reads

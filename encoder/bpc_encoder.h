@@ -69,6 +69,7 @@ inline constexpr TimeCodeTraits kBpcCode{
     .takes_frame_kind = false,
     .dut1_limit_tenths = 0,
     .encode = [](const CodeFacts& facts, FrameKind) { return EncodeBpcMinute(facts); },
+    .phase = nullptr,
     .show_named = ShowNamedMinute,
 };
 

@@ -47,6 +47,9 @@ struct TimeCodeTraits {
 
   // The minute sent, from its facts (the frame kind for a code that takes one).
   MinuteShape (*encode)(const CodeFacts& facts, FrameKind kind);
+  // The phase symbols of that minute, `minute` its amplitude shape; null for
+  // a code that keys no phase.
+  PhaseTrack (*phase)(const CodeFacts& facts, FrameKind kind, const MinuteShape& minute);
   // Writes row 2 for a labelled code; null for DCF77, so that a program of
   // DCF77 alone (MS-DOS) links none of it.
   void (*show_named)(MachineServices& machine, const TimeCodeTraits& code, const CodeFacts& facts);
@@ -67,7 +70,7 @@ struct CodeSeconds {
   // or left out); else the slot from which the seconds move on by it (MSF
   // 17: a plain second comes in before it, or slot 16 goes).
   std::int8_t leap_slot;
-  bool mark_at_end;  // the minute mark is the last second (DCF77), not second 0
+  bool mark_at_end;    // the minute mark is the last second (DCF77), not second 0
   const char* legend;  // the screen's key to its symbols, ASCII, at most 79 columns
 };
 

@@ -1,5 +1,7 @@
 #include "encoder/frame_encoder.h"
 
+#include "encoder/dcf77_phase.h"
+
 namespace minutemark {
 namespace {
 
@@ -41,6 +43,10 @@ AnnouncedMinute AnnouncedOf(const CodeFacts& facts) {
 MinuteShape EncodeDcf77Minute(const CodeFacts& facts, FrameKind kind) {
   return ShapeOfFrame(LayoutFrame(AnnouncedOf(facts), kind),
                       facts.leap.sign > 0 && facts.leap.minutes_to == 0);
+}
+
+PhaseTrack Dcf77PhaseOfMinute(const CodeFacts& facts, FrameKind kind, const MinuteShape& minute) {
+  return Dcf77PhaseTrack(LayoutFrame(AnnouncedOf(facts), kind), minute.length);
 }
 
 FrameEncoder::FrameEncoder(MachineServices& machine, FrameKind kind)

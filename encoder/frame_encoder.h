@@ -65,6 +65,8 @@ AnnouncedMinute AnnouncedOf(const CodeFacts& facts);
 // That minute as DCF77 sends it: the frame, 61 seconds when it ends with a
 // leap second.
 MinuteShape EncodeDcf77Minute(const CodeFacts& facts, FrameKind kind);
+// Its phase keying: the frame's bits, second by second (dcf77_phase.h).
+PhaseTrack Dcf77PhaseOfMinute(const CodeFacts& facts, FrameKind kind, const MinuteShape& minute);
 
 // Entries 28, 35 and 58: the even parities of minute, hour and date.
 inline constexpr ParitySlot kDcf77Parities[] = {{28, false}, {35, false}, {58, false}};
@@ -82,6 +84,7 @@ inline constexpr TimeCodeTraits kDcf77Code{
     .takes_frame_kind = true,
     .dut1_limit_tenths = 0,
     .encode = EncodeDcf77Minute,
+    .phase = Dcf77PhaseOfMinute,
     .show_named = nullptr,
 };
 

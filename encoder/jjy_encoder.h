@@ -48,6 +48,7 @@ inline constexpr TimeCodeTraits kJjyCode{
     .takes_frame_kind = false,
     .dut1_limit_tenths = 0,
     .encode = [](const CodeFacts& facts, FrameKind) { return EncodeJjyMinute(facts); },
+    .phase = nullptr,
     .show_named = ShowNamedMinute,
 };
 

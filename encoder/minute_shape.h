@@ -36,10 +36,24 @@ struct SecondShape {
 // 61 seconds at most: a minute that ends with a positive leap second.
 constexpr int kMaxSecondsPerMinute = 61;
 
+// The phase symbols of one minute, one per second, beside the amplitude
+// shape of the same minute: what a code that also keys the carrier's phase
+// (WWVB, DCF77) sends in each second. What a 1 does to the carrier, and
+// when in the second, is the code's own (CarrierPhase).
+struct PhaseTrack {
+  std::uint8_t length = 60;  // [59, 61] seconds, as the minute's amplitude shape
+  std::array<bool, kMaxSecondsPerMinute> bits{};
+
+  friend constexpr bool operator==(const PhaseTrack&, const PhaseTrack&) = default;
+};
+
 struct MinuteShape {
   std::uint8_t length =
       60;  // [59, 61] seconds; DCF77 60 (second 59 is the mark), 61 with a leap second
   std::array<SecondShape, kMaxSecondsPerMinute> seconds{};
+  // A code that keys the phase too gives each second's symbol here.
+  bool has_phase = false;
+  PhaseTrack phase;
 };
 
 // A second with one reduction from its start, as DCF77's 0 (100 ms) and 1 (200 ms).

@@ -41,6 +41,7 @@ inline constexpr TimeCodeTraits kMsfCode{
     .takes_frame_kind = false,
     .dut1_limit_tenths = 8,
     .encode = [](const CodeFacts& facts, FrameKind) { return EncodeMsfMinute(facts); },
+    .phase = nullptr,
     .show_named = ShowNamedMinute,
 };
 

@@ -7,11 +7,12 @@
 #include "encoder/code_traits.h"
 #include "encoder/minute_shape.h"
 #include "encoder/second_bits.h"
+#include "encoder/wwvb_phase.h"
 
 namespace minutemark {
 
 // Reduced by 17 dB in power: 10^(-17/20) of the full amplitude.
-inline constexpr CodeCarrier kWwvbCarrier{60000, 0.141};
+inline constexpr CodeCarrier kWwvbCarrier{60000, 0.141, CarrierPhase::kInverted};
 
 // The UTC minute sent, named by the frame that begins with it: minute, hour,
 // day of year, two-digit year (BCD, most significant first), DUT1 sign and
@@ -39,6 +40,8 @@ inline constexpr TimeCodeTraits kWwvbCode{
     .takes_frame_kind = false,
     .dut1_limit_tenths = 9,
     .encode = [](const CodeFacts& facts, FrameKind) { return EncodeWwvbMinute(facts); },
+    .phase = [](const CodeFacts& facts, FrameKind,
+                const MinuteShape&) { return EncodeWwvbPhaseMinute(facts); },
     .show_named = ShowNamedMinute,
 };
 

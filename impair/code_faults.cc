@@ -29,6 +29,9 @@ std::string CheckFaultForCode(const ImpairSpec& asked, TimeCode which) {
              std::to_string(asked.amount);
     }
   }
+  if (asked.kind == FaultKind::kPhaseFlip && TraitsOf(which).phase == nullptr) {
+    return code_name + " keys no phase";
+  }
   if (asked.kind != FaultKind::kFlip) return "";
   for (const SecondRef& ref : asked.seconds) {
     const std::string second = std::to_string(ref.second) + (ref.b ? "B" : "");
@@ -48,6 +51,12 @@ bool FlipSecond(MinuteShape& minute, TimeCode which, int second, bool b) {
   if (!code.bit_shape(shape.symbol, flipped)) return false;
   if (!code.bit_shape(Flipped(code, shape.symbol, b), flipped)) return false;
   shape = flipped;
+  return true;
+}
+
+bool FlipPhase(MinuteShape& minute, int second) {
+  if (!minute.has_phase || second < 0 || second >= minute.phase.length) return false;
+  minute.phase.bits[second] = !minute.phase.bits[second];
   return true;
 }
 

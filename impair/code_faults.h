@@ -19,6 +19,9 @@ std::string CheckFaultForCode(const ImpairSpec& asked, TimeCode code);
 // when `b`). False, and the minute as it was, when the second carries no bit
 // there (a marker, the call sign, a second past the minute's end).
 bool FlipSecond(MinuteShape& minute, TimeCode code, int second, bool b = false);
+// The other phase symbol in `second` of a minute that keys phase; false when
+// it has none there.
+bool FlipPhase(MinuteShape& minute, int second);
 
 // Flips the code's parity bit `number` (from 1): DCF77 28, 35, 58 (minute,
 // hour, date); MSF 54B-57B (year, month and day, weekday, time); JJY 36, 37

@@ -32,11 +32,11 @@ struct FaultName {
   FaultKind kind;
 };
 constexpr FaultName kFaults[] = {
-    {"flip", FaultKind::kFlip},     {"parity", FaultKind::kParity},
-    {"drop", FaultKind::kDrop},     {"drop-mark", FaultKind::kDropMark},
-    {"jitter", FaultKind::kJitter}, {"stretch", FaultKind::kStretch},
-    {"noise", FaultKind::kNoise},   {"fade", FaultKind::kFade},
-    {"outage", FaultKind::kOutage},
+    {"flip", FaultKind::kFlip},          {"phase-flip", FaultKind::kPhaseFlip},
+    {"parity", FaultKind::kParity},      {"drop", FaultKind::kDrop},
+    {"drop-mark", FaultKind::kDropMark}, {"jitter", FaultKind::kJitter},
+    {"stretch", FaultKind::kStretch},    {"noise", FaultKind::kNoise},
+    {"fade", FaultKind::kFade},          {"outage", FaultKind::kOutage},
 };
 
 std::optional<int> WholeNumber(const std::string& text, int lowest, int highest) {
@@ -113,6 +113,7 @@ std::string ParseValue(const std::string& name, const std::string& value, bool g
   switch (asked.kind) {
     case FaultKind::kFlip:
       return ParseSeconds(value, true, asked);
+    case FaultKind::kPhaseFlip:
     case FaultKind::kDrop:
       return ParseSeconds(value, false, asked);
     case FaultKind::kParity:
@@ -204,7 +205,8 @@ ParsedImpair ParseImpairSpec(const std::string& text) {
   }
   if (known == nullptr) {
     return fail("unknown fault '" + name +
-                "' (flip, parity, drop, drop-mark, jitter, stretch, noise, fade, outage)");
+                "' (flip, phase-flip, parity, drop, drop-mark, jitter, stretch, noise, "
+                "fade, outage)");
   }
   asked.kind = known->kind;
   const bool given = colon != std::string::npos;
@@ -217,6 +219,8 @@ ParsedImpair ParseImpairSpec(const std::string& text) {
 std::span<const FaultUsage> FaultUsages() {
   static constexpr FaultUsage kUsages[] = {
       {"flip:S[,S...]", "the other symbol in second S, a wrong bit (MSF: 17A, 54B)"},
+      {"phase-flip:S[,S...]",
+       "the other phase symbol in second S (WWVB, DCF77), the amplitude as it is"},
       {"parity[:N]", "the code's Nth parity bit wrong (default 1)"},
       {"drop:S[,S...]", "no reduction in second S"},
       {"drop-mark", "a 0 in the minute mark, so that the minute cannot be found"},

@@ -2,7 +2,7 @@
 // applies to. The grammar, as --help gives it:
 //
 //   FAULT[@MINUTES]
-//   FAULT    flip:S[,S...]  drop:S[,S...]  parity[:N]  drop-mark  jitter:MS
+//   FAULT    flip:S[,S...]  phase-flip:S[,S...]  drop:S[,S...]  parity[:N]  drop-mark  jitter:MS
 //            stretch:[-]MS  noise:SNR_DB  fade:DEPTH_DB  outage:SECONDS[:off]
 //   MINUTES  a list of N, A-B, A- (from A on) or A/N (A, A+N, A+2N, ...);
 //            minute 1 is the first whole minute sent; no @: every minute
@@ -16,6 +16,7 @@ namespace minutemark {
 
 enum class FaultKind {
   kFlip,
+  kPhaseFlip,
   kParity,
   kDrop,
   kDropMark,
@@ -41,7 +42,7 @@ struct SecondRef {
 
 struct ImpairSpec {
   FaultKind kind = FaultKind::kFlip;
-  std::vector<SecondRef> seconds;  // flip, drop
+  std::vector<SecondRef> seconds;  // flip, phase-flip, drop
   // parity: which of the code's parities, from 1; jitter and stretch: ms;
   // outage: seconds.
   int amount = 0;

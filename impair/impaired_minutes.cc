@@ -18,7 +18,8 @@ void ImpairedMinutes::FilterMinute(MinuteShape& minute) {
   for (int s = 0; s < kMaxSecondsPerMinute; ++s) {
     const SecondShape &sent = minute.seconds[s], &built = whole.seconds[s];
     const bool in_minute = s < minute.length || s < whole.length;
-    if (in_minute && !(sent == built)) changed_ |= std::uint64_t{1} << s;
+    const bool phase_changed = minute.has_phase && minute.phase.bits[s] != whole.phase.bits[s];
+    if (in_minute && (!(sent == built) || phase_changed)) changed_ |= std::uint64_t{1} << s;
   }
   if (sound_ && done.sound) sound_->Add(*done.sound);
 }

@@ -10,9 +10,10 @@ namespace {
 // The order in which faults are applied: one that sets a whole second (a
 // flip, a drop) first, so that stretch and jitter then move its edges, and
 // an outage last, over everything.
-constexpr FaultKind kOrder[] = {FaultKind::kFlip,     FaultKind::kParity,  FaultKind::kDrop,
-                                FaultKind::kDropMark, FaultKind::kStretch, FaultKind::kJitter,
-                                FaultKind::kOutage,   FaultKind::kNoise,   FaultKind::kFade};
+constexpr FaultKind kOrder[] = {FaultKind::kFlip,   FaultKind::kPhaseFlip, FaultKind::kParity,
+                                FaultKind::kDrop,   FaultKind::kDropMark,  FaultKind::kStretch,
+                                FaultKind::kJitter, FaultKind::kOutage,    FaultKind::kNoise,
+                                FaultKind::kFade};
 
 double NoisePowerOf(const ImpairSpec& asked) { return std::pow(10.0, -asked.decibels / 10); }
 
@@ -38,6 +39,9 @@ bool Impairments::ApplySymbols(const ImpairSpec& asked, MinuteShape& minute) con
       for (const SecondRef& ref : asked.seconds) {
         changed |= FlipSecond(minute, code_, ref.second, ref.b);
       }
+      return changed;
+    case FaultKind::kPhaseFlip:
+      for (const SecondRef& ref : asked.seconds) changed |= FlipPhase(minute, ref.second);
       return changed;
     case FaultKind::kDrop:
       for (const SecondRef& ref : asked.seconds) changed |= DropSecond(minute, ref.second);

@@ -67,6 +67,11 @@ class MachineServices : public TimeFacts {
 
   // Sets the data lines D0..D7 of the port whose data register is at address.
   virtual void PortWrite(std::uint16_t address, std::uint8_t byte) = 0;
+  // A second of a code that keys the carrier's phase begins now, keying `bit`:
+  // told at its start, beside the port write of its first edge, so that the
+  // outputs that make the carrier time the phase on the same instants. The
+  // others, and machines without such outputs, ignore it.
+  virtual void PhaseSecond(bool /*bit*/) {}
 
   // Ends the program at once with exit status 0; screen and port stay as they are.
   [[noreturn]] virtual void EndProgram() = 0;

@@ -10,8 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "encoder/wwvb_encoder.h"
 #include "platform/linux/ports/audio_stream.h"
 #include "tests/support/carrier_envelope.h"
+#include "tests/support/phase_demod.h"
 #include "tests/support/sim_helpers.h"
 #include "virtual_sound_card.h"
 
@@ -158,6 +160,34 @@ TEST(AudioStream, AFastProgramClockGivesEdgesAtTheirWrites) {
   CardState state;
   const auto played = PlayAMinute(5.0, 0, state);
   EXPECT_LT(Worst(played, &Played::error), 50.0);
+}
+
+// A second's phase symbol, queued with its first edge, is placed on the
+// same frame: WWVB's inversion follows 100 ms after the edge the card plays.
+TEST(AudioStream, APhaseSecondLandsOnTheFrameOfItsEdge) {
+  CardState state;
+  AudioStream stream(std::make_unique<VirtualCard>(state), "hw:0", CarrierFormatFor(kWwvbCarrier),
+                     [&state] { return state.now; });
+  auto run_to = [&](std::int64_t t) {
+    state.wait_limit = t;
+    while (state.now < t) ASSERT_EQ(stream.Pump(), 0);
+  };
+  run_to(1'000'000);
+  const std::int64_t second = 5'000'000;  // any program time
+  stream.QueuePhase(true, second);
+  stream.Queue(CarrierLevel::kReduced, second);
+  run_to(1'500'000);
+  stream.Queue(CarrierLevel::kFull, second + 500'000);
+  run_to(3'000'000);
+
+  EnvelopeDetector detector(kRate);
+  detector.Feed(state.tape);
+  const auto edges = detector.Edges();
+  ASSERT_EQ(edges.size(), 2u);
+  const std::int64_t edge = std::llround(edges[0].micros * kRate / 1e6);
+  const testing::PhaseDemodulator demod(state.tape, kRate, 60000, edge);
+  EXPECT_TRUE(demod.WwvbBit(edge));
+  EXPECT_NEAR(demod.WwvbFlipSeconds(edge, true), 0.100, 0.001);
 }
 
 TEST(AudioStream, AnUnderrunIsRecoveredAndTheEdgesFollowTheRestartedCard) {

@@ -220,15 +220,88 @@ TEST(CarrierSignal, RenderingInPiecesGivesTheSameStream) {
   for (CarrierSignal* s : {&whole, &pieces}) {
     s->SetLevel(1000, CarrierLevel::kReduced);
     s->SetLevel(3001, CarrierLevel::kFull);
+    s->SetPhase(1000, true);  // DCF77's chips from sample 39 400 on
   }
-  const auto expected = Rendered(whole, 5000);
+  const auto expected = Rendered(whole, 50000);
   std::vector<std::int16_t> got;
-  for (std::size_t size : {1u, 7u, 992u, 5u, 2000u, 1995u}) {
+  for (std::size_t size : {1u, 7u, 992u, 5u, 2000u, 1995u, 45000u}) {
     const auto piece = Rendered(pieces, size);
     got.insert(got.end(), piece.begin(), piece.end());
   }
   EXPECT_EQ(got, expected);
-  EXPECT_EQ(pieces.next_sample(), 5000);
+  EXPECT_EQ(pieces.next_sample(), 50000);
+}
+
+// WWVB's PM: the carrier exactly inverted from the first half-cycle start
+// at or after 100 ms into a second keying a 1 until 100 ms into the next,
+// the wave going on from its last value by no more than the carrier's own
+// steps; a second keying 0 leaves it as it is.
+TEST(CarrierSignal, WwvbsInversionBeginsWithAHalfCycleATenthIntoItsSecond) {
+  for (const int hz : {60000, 20000}) {  // the sine at 192 kHz, the 48 kHz square
+    SCOPED_TRACE(hz);
+    const CodeCarrier carrier{hz, kWwvbCarrier.reduced_amplitude, CarrierPhase::kInverted};
+    CarrierSignal keyed(CarrierFormatFor(carrier));
+    CarrierSignal plain(CarrierFormatFor({hz, kWwvbCarrier.reduced_amplitude}));
+    const int rate = keyed.format().sample_rate;
+    const std::int64_t second = rate / 2;
+    keyed.SetPhase(second, true);
+    keyed.SetPhase(second + rate, false);
+    keyed.SetPhase(second + 2 * rate, true);  // a last second: its inversion ends alone
+    const auto k = Rendered(keyed, static_cast<std::size_t>(4 * rate));
+    const auto p = Rendered(plain, static_cast<std::size_t>(4 * rate));
+    std::vector<std::int64_t> changes;  // where keyed turns from p to -p or back
+    bool inverted = false;
+    int max_step = 0;
+    for (std::size_t n = 1; n < k.size(); ++n)
+      max_step = std::max(max_step, std::abs(p[n] - p[n - 1]));
+    for (std::size_t n = 0; n < k.size(); ++n) {
+      if (p[n] == 0) continue;  // either
+      const bool now = k[n] == -p[n];
+      ASSERT_TRUE(now || k[n] == p[n]) << n;
+      if (now != inverted) changes.push_back(static_cast<std::int64_t>(n));
+      inverted = now;
+      if (n > 0) {
+        EXPECT_LE(std::abs(k[n] - k[n - 1]), max_step) << n;
+      }
+    }
+    const std::int64_t tenth = rate / 10;
+    const std::int64_t half_cycle = rate / hz / 2 + 2;  // samples
+    ASSERT_EQ(changes.size(), 4u);
+    const std::int64_t due[] = {second + tenth, second + rate + tenth, second + 2 * rate + tenth,
+                                second + 3 * rate + tenth};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_GE(changes[i], due[i]) << i;
+      EXPECT_LE(changes[i], due[i] + half_cycle) << i;
+    }
+  }
+}
+
+// DCF77's chips shift the sine's phase and leave the square as it is, which
+// cannot carry them.
+TEST(CarrierSignal, Dcf77sChipsShiftTheSineAloneAndOnlyInTheirWindow) {
+  for (const int hz : {77500, 15500}) {
+    SCOPED_TRACE(hz);
+    CarrierSignal keyed(CarrierFormatFor({hz, kReduced, CarrierPhase::kChips}));
+    CarrierSignal plain(CarrierFormatFor({hz, kReduced}));
+    const int rate = keyed.format().sample_rate;
+    keyed.SetPhase(0, false);
+    const auto k = Rendered(keyed, static_cast<std::size_t>(rate));
+    const auto p = Rendered(plain, static_cast<std::size_t>(rate));
+    const std::int64_t start = rate / 5;                   // 200 ms
+    const std::int64_t end = rate * 992'774LL / 1000'000;  // 992.774 ms
+    std::int64_t differ = 0;
+    for (std::int64_t n = 0; n < rate; ++n) {
+      if (n < start - 1 || n > end + 1) {
+        EXPECT_EQ(k[n], p[n]) << n;
+      }
+      differ += k[n] != p[n];
+    }
+    if (hz == 15500) {
+      EXPECT_EQ(differ, 0);
+    } else {
+      EXPECT_GT(differ, (end - start) / 2);
+    }
+  }
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(ImpairSpec, RefusesABadSpecNamingThePartThatIsWrong) {
   };
   const Case cases[] = {
       {"wobble:3",
-       "--impair 'wobble:3': unknown fault 'wobble' (flip, parity, drop, drop-mark, "
+       "--impair 'wobble:3': unknown fault 'wobble' (flip, phase-flip, parity, drop, drop-mark, "
        "jitter, stretch, noise, fade, outage)"},
       {"", "--impair '': unknown fault ''"},
       {"flip", "--impair 'flip': flip needs a value: flip:..."},

@@ -288,6 +288,40 @@ TEST(Options, ImpairmentsTheOutputOrTheCodeCannotCarryAreRefused) {
   }
 }
 
+// --phase: on by default for the codes that key it; what cannot carry it is
+// refused, and a square carrier of DCF77 is said to send the amplitude alone.
+TEST(Options, PhaseIsOnForTheCodesThatKeyItAndRefusedWhereItCannotBe) {
+  const ParsedOptions wwvb = Parse({"--code", "wwvb", "--output", "wav:x.wav"});
+  EXPECT_TRUE(SendsPhase(wwvb.options));
+  EXPECT_EQ(SoundPhaseOf(wwvb.options), CarrierPhase::kInverted);
+  EXPECT_EQ(SoundPhaseOf(Parse({"--output", "wav:x.wav"}).options), CarrierPhase::kChips);
+  EXPECT_FALSE(SendsPhase(Parse({"--code", "msf"}).options));
+  // The screen says so where a sound output plays it.
+  EXPECT_TRUE(PlaysPhase(wwvb.options));
+  EXPECT_FALSE(PlaysPhase(Parse({"--code", "wwvb", "--output", "none"}).options));
+  EXPECT_FALSE(SendsPhase(Parse({"--code", "wwvb", "--phase", "off"}).options));
+
+  const ParsedOptions square = Parse({"--output", "wav:x.wav", "--carrier", "15500"});
+  EXPECT_EQ(square.error, "");
+  EXPECT_EQ(SoundPhaseOf(square.options), CarrierPhase::kNone);
+  ASSERT_FALSE(square.notes.empty());
+  EXPECT_NE(square.notes.back().find("sends no phase keying"), std::string::npos);
+
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"--phase", "yes"}, "--phase 'yes' is not on or off"},
+      {{"--code", "jjy", "--phase", "on"}, "--phase on needs --code dcf77 or wwvb; jjy keys"},
+      {{"--output", "wav:x.wav", "--carrier", "15500", "--phase", "on"},
+       "--phase on cannot key dcf77's 15.6 degrees on the square wave of --carrier 15500"},
+      {{"--code", "msf", "--impair", "phase-flip:3"}, "--impair 'phase-flip:3': MSF keys no phase"},
+      {{"--phase", "off", "--impair", "phase-flip:3"},
+       "--impair 'phase-flip:3' has no phase to flip with --phase off"},
+  };
+  for (const auto& [args, message] : refused) {
+    const ParsedOptions p = Parse(args);
+    EXPECT_TRUE(p.error.starts_with(message)) << p.error;
+  }
+}
+
 // A word that looks like a port's name but chooses none is said once; the
 // port stays the one any other word chooses.
 TEST(Options, AWordLikeAPortThatIsNoneIsANote) {

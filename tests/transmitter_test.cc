@@ -312,5 +312,32 @@ TEST(Transmitter, SendsEachSecondAsTheReductionsOfItsShape) {
   EXPECT_EQ(status[3], "12-21-2024    17:22:01 = J");
 }
 
+// A code that keys the phase tells each second's symbol at the second's
+// start: with the edge that begins it, and in DCF77's unreduced 59 a second
+// after 58's; the symbols are the minute's (1 in 0-9, 0 in 10-14 and 59).
+TEST(Transmitter, EachSecondOfAPhaseCodeTellsItsSymbolAtItsStart) {
+  SimulatedMachine machine({2024, 12, 21, 17, 21, 59}, kStep);
+  machine.RunUntil(At(2024, 12, 21, 17, 23, 0));
+  const auto& phases = machine.phase_log();
+  ASSERT_GE(phases.size(), 60u);
+  const std::int64_t minute_start = At(2024, 12, 21, 17, 21, 59, 50);
+  std::vector<std::int64_t> pulse_starts;
+  for (const auto& e : machine.port_log()) {
+    if (e.value == 0) pulse_starts.push_back(e.micros);
+  }
+  ASSERT_GE(pulse_starts.size(), 59u);
+  std::string bits;
+  for (int s = 0; s < 60; ++s) {
+    SCOPED_TRACE(s);
+    bits += phases[s].bit ? '1' : '0';
+    EXPECT_NEAR(static_cast<double>(phases[s].micros - minute_start), s * 1e6, kStep);
+    if (s < 59) {
+      EXPECT_EQ(phases[s].micros, pulse_starts[s]);
+    }
+  }
+  EXPECT_EQ(bits.substr(0, 15), "111111111100000");
+  EXPECT_EQ(bits[59], '0');
+}
+
 }  // namespace
 }  // namespace minutemark

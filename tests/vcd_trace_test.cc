@@ -29,6 +29,10 @@ class RecordingOutput final : public PortOutput {
   void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override {
     writes_.push_back({address, value, micros});
   }
+  // A phase symbol passed on, as the address 0 and the bit as the value.
+  void PhaseSecond(bool bit, std::int64_t micros) override {
+    writes_.push_back({0, static_cast<std::uint8_t>(bit), micros});
+  }
 
  private:
   std::vector<PortWrite>& writes_;
@@ -39,12 +43,12 @@ class VcdTraceTest : public ::testing::Test {
  protected:
   testing::ScopedZone zone_{"Europe/Berlin"};
 
-  std::unique_ptr<VcdTraceOutput> Open(const std::string& path) {
+  std::unique_ptr<VcdTraceOutput> Open(const std::string& path, bool phase_wire = false) {
     clock_.now = kStart;
     clock_.steady = 7'000'123;  // any origin
-    auto trace =
-        std::make_unique<VcdTraceOutput>(path, TraceOrigin{kStart, 0x378, "minutemark 9.9"}, clock_,
-                                         std::make_unique<RecordingOutput>(writes_, destroyed_));
+    auto trace = std::make_unique<VcdTraceOutput>(
+        path, TraceOrigin{kStart, 0x378, "minutemark 9.9", phase_wire}, clock_,
+        std::make_unique<RecordingOutput>(writes_, destroyed_));
     trace->Begin();
     return trace;
   }
@@ -106,6 +110,37 @@ TEST_F(VcdTraceTest, RecordsChangedLinesAtProgramClockTimesAndForwardsEveryWrite
   // Every record is in the file as soon as it is written.
   EXPECT_EQ(ReadFile(path), kHeader + records);
   EXPECT_EQ(writes_, sent);
+}
+
+// A code that keys the phase: a wire phase beside pulse, at each second's
+// symbol when it changes; every symbol passed on to the output.
+TEST_F(VcdTraceTest, APhaseWireShowsEachSecondsSymbolFromItsStart) {
+  const std::string path = dir_.path() + "/trace.vcd";
+  auto trace = Open(path, true);
+  const std::string header = ReadFile(path);
+  EXPECT_NE(header.find("$var wire 1 p pulse $end\n$var wire 1 q phase $end\n"), header.npos);
+  EXPECT_NE(header.find("\n0p\n0q\n$end\n"), header.npos);
+
+  auto second = [&](bool bit, std::int64_t micros) {
+    clock_.steady += micros - clock_.now;
+    clock_.now = micros;
+    trace->PhaseSecond(bit, micros);
+    trace->Write(0x378, 0, micros);
+    WriteAt(*trace, 3, micros + 200'000);
+  };
+  second(true, kStart + 1'500'000);
+  second(true, kStart + 2'500'000);  // the same symbol: no change
+  second(false, kStart + 3'500'000);
+  EXPECT_EQ(ReadFile(path).substr(header.size()),
+            "#1500000\n1q\n0a\n0b\n1p\n#1700000\n1a\n1b\n0p\n"
+            "#2500000\n0a\n0b\n1p\n#2700000\n1a\n1b\n0p\n"
+            "#3500000\n0q\n0a\n0b\n1p\n#3700000\n1a\n1b\n0p\n");
+  ASSERT_EQ(writes_.size(), 9u);
+  EXPECT_EQ(writes_[3], (PortWrite{0, 1, kStart + 2'500'000}));
+  // Without the wire the header and the changes are as for any code.
+  auto plain = Open(dir_.path() + "/plain.vcd");
+  plain->PhaseSecond(true, kStart);
+  EXPECT_EQ(ReadFile(dir_.path() + "/plain.vcd"), kHeader);
 }
 
 // What a VCD reader needs of the changes: known wires and times that never go back.

@@ -165,6 +165,10 @@ void LinuxMachine::PortWrite(std::uint16_t address, std::uint8_t byte) {
   if (settings_.minutes > 0 && MinutesSent(now, byte)) EndProgram();
 }
 
+void LinuxMachine::PhaseSecond(bool bit) {
+  if (settings_.phase) port_.PhaseSecond(bit, clock_.NowMicros());
+}
+
 bool LinuxMachine::MinutesSent(std::int64_t now, std::uint8_t byte) {
   if (written_ && now < minutes_end_not_before_) return false;
   // The first write begins the first minute, at its second 00. Counted on
@@ -197,7 +201,8 @@ void LinuxMachine::MinuteHook::FilterMinute(MinuteShape& minute) {
 
 void LinuxMachine::MinuteHook::MinuteBuilt(const MinuteShape& built, const CodeFacts& facts) {
   const TimeCodeTraits& code = TraitsOf(machine_.settings_.code);
-  machine_.WriteRow(kZoneRow, ZoneRowText(code, facts, machine_.settings_.zone_name));
+  machine_.WriteRow(kZoneRow, ZoneRowText(code, facts, machine_.settings_.zone_name) +
+                                  (machine_.settings_.phase_played ? "  phase on" : ""));
   if (!machine_.settings_.zone_notice.empty()) {
     machine_.WriteRow(kZoneNoticeRow, machine_.settings_.zone_notice);
   }

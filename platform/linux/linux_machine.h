@@ -43,6 +43,10 @@ struct RunSettings {
   // when it is not the code's own.
   std::string zone_name;
   std::string zone_notice;
+  // The phase symbols of a code that keys them go to the port output
+  // (PortOutput::PhaseSecond); false: amplitude only, the run as without them.
+  bool phase = true;
+  bool phase_played = false;  // a sound output keys it: the zone row says so
   // Each minute passes it between the encoder and the minute cycle; not owned.
   MinuteFilter* minute_filter = nullptr;
 };
@@ -76,6 +80,7 @@ class LinuxMachine final : public ScreenModelServices {
   // is slept to (an absolute deadline, on a clock that jumps a jump).
   KeyText KeyPoll(MonotonicMicros wake_by) override;
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
+  void PhaseSecond(bool bit) override;
   [[noreturn]] void EndProgram() override;
 
  private:

@@ -19,7 +19,7 @@ check_trace() {  # WHAT TRACE PULSES
   local what=$1 trace=$2 pulses=$3 stray
   [ "$(head -c 6 "$trace")" = '$date ' ] || fail "$what: the trace does not begin with its header"
   stray=$(sed '1,/^\$enddefinitions \$end$/d' "$trace" |
-    grep -Ev '^(#[0-9]+|[01][a-hp]|\$dumpvars|\$end)$' || true)
+    grep -Ev '^(#[0-9]+|[01][a-hpq]|\$dumpvars|\$end)$' || true)
   [ -z "$stray" ] || fail "$what: the trace holds foreign lines: $(echo "$stray" | head -3)"
   [ "$(grep -c '^1p$' "$trace")" = "$pulses" ] ||
     fail "$what: $(grep -c '^1p$' "$trace") pulses in the trace, not $pulses"

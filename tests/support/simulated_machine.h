@@ -27,6 +27,10 @@ class SimulatedMachine final : public ScreenModelServices {
     std::uint16_t address;
     std::uint8_t value;
   };
+  struct PhaseEvent {
+    std::int64_t micros;  // virtual time of the call
+    bool bit;
+  };
   struct RunResult {
     bool program_ended;  // through EndProgram; otherwise the time limit stopped it
     int exit_status;
@@ -76,6 +80,7 @@ class SimulatedMachine final : public ScreenModelServices {
 
   std::int64_t now() const { return now_; }
   const std::vector<PortEvent>& port_log() const { return port_log_; }
+  const std::vector<PhaseEvent>& phase_log() const { return phase_log_; }
   int keys_taken() const { return keys_taken_; }
 
   CommandText CommandWord() override;
@@ -88,6 +93,7 @@ class SimulatedMachine final : public ScreenModelServices {
   std::int8_t Dut1Tenths(std::int16_t) override { return dut1_tenths_; }
   KeyText KeyPoll(MonotonicMicros wake_by) override;
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
+  void PhaseSecond(bool bit) override { phase_log_.push_back({now_, bit}); }
   [[noreturn]] void EndProgram() override;
 
  private:
@@ -125,6 +131,7 @@ class SimulatedMachine final : public ScreenModelServices {
   FrameKind frame_kind_ = FrameKind::kPlain;
   int keys_taken_ = 0;
   std::vector<PortEvent> port_log_;
+  std::vector<PhaseEvent> phase_log_;
   std::function<void(const PortEvent&)> port_observer_;
 };
 

@@ -43,12 +43,21 @@ void AudioOutput::Feed() {
   }
 }
 
-void AudioOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t micros) {
+void AudioOutput::ThrowFailure() {
   if (const int error = failure_; error < 0) {
     throw SystemError(-error, "sound device " + stream_.pcm(), "",
                       stream_.device().ErrorText(error));
   }
+}
+
+void AudioOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t micros) {
+  ThrowFailure();
   stream_.Queue(CarrierLevelOf(value), micros);
+}
+
+void AudioOutput::PhaseSecond(bool bit, std::int64_t micros) {
+  ThrowFailure();
+  stream_.QueuePhase(bit, micros);
 }
 
 }  // namespace minutemark

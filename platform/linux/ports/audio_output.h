@@ -31,11 +31,13 @@ class AudioOutput final : public PortOutput {
 
   // A failure of the device since the last write is thrown here.
   void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override;
+  void PhaseSecond(bool bit, std::int64_t micros) override;
 
   std::int64_t lead_frames() const { return stream_.lead_frames(); }
 
  private:
   void Feed();
+  void ThrowFailure();  // the feeder's failure, if any
 
   AudioStream stream_;
   std::atomic<bool> stop_{false};

@@ -68,7 +68,13 @@ void AudioStream::FailOpen(int error, const std::string& what_to_do) {
 void AudioStream::Queue(CarrierLevel level, std::int64_t micros) {
   const std::int64_t now = steady_();
   std::lock_guard<std::mutex> lock(mutex_);
-  queued_.push_back({level, micros, now});
+  queued_.push_back({level, -1, micros, now});
+}
+
+void AudioStream::QueuePhase(bool bit, std::int64_t micros) {
+  const std::int64_t now = steady_();
+  std::lock_guard<std::mutex> lock(mutex_);
+  queued_.push_back({CarrierLevel::kFull, bit ? 1 : 0, micros, now});
 }
 
 int AudioStream::Recovered(long error) {
@@ -117,7 +123,11 @@ void AudioStream::PlaceEdges() {
     std::int64_t first_free = signal_.next_sample() + signal_.ramp_samples() / 2;
     if (first_free < last_edge_) first_free = last_edge_;
     last_edge_ = timeline_.FrameFor(edge.micros, playing, first_free);
-    signal_.SetLevel(last_edge_, edge.level);
+    if (edge.phase < 0) {
+      signal_.SetLevel(last_edge_, edge.level);
+    } else {
+      signal_.SetPhase(last_edge_, edge.phase != 0);
+    }
     if (filter_) filter_->Anchor(last_edge_, edge.micros);
   }
 }

@@ -37,6 +37,9 @@ class AudioStream {
 
   // From any thread: the carrier's level from program time `micros` on.
   void Queue(CarrierLevel level, std::int64_t micros);
+  // From any thread: a second keying phase symbol `bit` begins at `micros`,
+  // placed on the frames as an edge is.
+  void QueuePhase(bool bit, std::int64_t micros);
 
   // One turn: waits (at most kAudioWaitMillis) for room, places the queued
   // edges and writes a period of the carrier. Returns 0, or the negative
@@ -52,6 +55,8 @@ class AudioStream {
  private:
   struct Edge {
     CarrierLevel level;
+    int phase;  // -1: a change of level; else the phase symbol of a second
+
     std::int64_t micros;  // program clock
     std::int64_t steady;  // when Queue was called
   };

@@ -16,6 +16,10 @@ class PortOutput {
   // clock may be shifted or run fast, so this is not always the system time).
   // Errors at the device are thrown as std::system_error.
   virtual void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) = 0;
+  // A second of a code that keys the carrier's phase begins at `micros` (on
+  // the clock of Write, in the same order), keying `bit`. Only the outputs
+  // that make the carrier, and the trace, take it; errors as for Write.
+  virtual void PhaseSecond(bool /*bit*/, std::int64_t /*micros*/) {}
 
   // Once every output of the run is open: an output to a file creates or
   // empties it only now, so that a setup that fails leaves it as it was.

@@ -23,6 +23,7 @@ namespace {
 constexpr std::uint8_t kAssumedLevel = 3;
 constexpr int kDataLines = 8;
 constexpr char kPulseId = 'p';
+constexpr char kPhaseId = 'q';
 // The port keeps its last level after the program, so the trace may show it
 // this long even when the run ends at once; no longer than the shortest pulse.
 constexpr std::int64_t kLeastFinalHold = 100'000;  // us
@@ -80,7 +81,13 @@ std::string Header(const TraceOrigin& origin) {
        ". Time 0 is " + start + " local time, " + std::to_string(origin.start_micros) +
        " us after the Unix epoch, on the clock the program reads. Until the first write the"
        " lines show the idle level 3; the port's real value then is unknown. pulse is 1 while"
-       " D0 is low: the carrier reduced. $end\n";
+       " D0 is low: the carrier reduced.";
+  if (origin.phase_wire) {
+    h += " phase is each second's phase symbol from the second's start: WWVB's PM bit (the"
+         " carrier inverted from 0.1 s into the second), DCF77's 1 (its chip sequence"
+         " complemented).";
+  }
+  h += " $end\n";
   h += "$timescale 1 us $end\n";
   for (int line = 0; line < kDataLines; ++line) {
     h += "$var wire 1 ";
@@ -90,6 +97,11 @@ std::string Header(const TraceOrigin& origin) {
   h += "$var wire 1 ";
   h += kPulseId;
   h += " pulse $end\n";
+  if (origin.phase_wire) {
+    h += "$var wire 1 ";
+    h += kPhaseId;
+    h += " phase $end\n";
+  }
   h += "$enddefinitions $end\n";
   h += "#0\n$dumpvars\n";
   for (int line = 0; line < kDataLines; ++line) {
@@ -99,7 +111,13 @@ std::string Header(const TraceOrigin& origin) {
   }
   h += IsPulse(kAssumedLevel) ? '1' : '0';
   h += kPulseId;
-  h += "\n$end\n";
+  h += '\n';
+  if (origin.phase_wire) {
+    h += '0';
+    h += kPhaseId;
+    h += '\n';
+  }
+  h += "$end\n";
   return h;
 }
 
@@ -126,7 +144,8 @@ VcdTraceOutput::VcdTraceOutput(const std::string& path, const TraceOrigin& origi
       clock_(clock),
       start_micros_(origin.start_micros),
       steady_to_time_(clock.NowMicros() - origin.start_micros - clock.SteadyMicros()),
-      shown_level_(kAssumedLevel) {
+      shown_level_(kAssumedLevel),
+      phase_wire_(origin.phase_wire) {
   // Writes wait as before: a pipe's reader sets the pace.
   SystemCalls& calls = file_.fd().calls();
   const int fd = file_.fd().get();
@@ -167,14 +186,7 @@ VcdTraceOutput::~VcdTraceOutput() {
 void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) {
   Begin();
   std::string& record = record_;  // reused: a record is written for every edge
-  record.clear();
-  const std::int64_t time = std::max(clock_.SteadyMicros() + steady_to_time_, last_time_);
-  if (time != last_time_) {
-    char digits[24];
-    record += '#';
-    record.append(digits, std::to_chars(digits, digits + sizeof digits, time).ptr - digits);
-    record += '\n';
-  }
+  const std::int64_t time = RecordTime();
   for (int line = 0; line < kDataLines; ++line) {
     const int bit = value >> line & 1;
     if (bit == (shown_level_ >> line & 1)) continue;
@@ -196,6 +208,32 @@ void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64
     CheckStillThere(time);
   }
   next_->Write(address, value, micros);
+}
+
+std::int64_t VcdTraceOutput::RecordTime() {
+  record_.clear();
+  const std::int64_t time = std::max(clock_.SteadyMicros() + steady_to_time_, last_time_);
+  if (time != last_time_) {
+    char digits[24];
+    record_ += '#';
+    record_.append(digits, std::to_chars(digits, digits + sizeof digits, time).ptr - digits);
+    record_ += '\n';
+  }
+  return time;
+}
+
+void VcdTraceOutput::PhaseSecond(bool bit, std::int64_t micros) {
+  if (phase_wire_ && bit != shown_phase_) {
+    Begin();
+    const std::int64_t time = RecordTime();
+    record_ += bit ? '1' : '0';
+    record_ += kPhaseId;
+    record_ += '\n';
+    Append(record_);
+    last_time_ = time;
+    shown_phase_ = bit;
+  }
+  next_->PhaseSecond(bit, micros);
 }
 
 void VcdTraceOutput::NoteStep(std::int64_t time, std::int64_t micros, std::int64_t drift) {

@@ -2,8 +2,9 @@
 // the real output: a tee, so a trace goes with any output.
 //
 // One 1-bit wire per data line, D0 ... D7, and a wire `pulse` that is 1 while
-// D0 is low, i.e. while the carrier would be reduced; only 1-bit wires, since
-// sigrok's VCD reader skips vectors. Times are microseconds, 0 at the start
+// D0 is low, i.e. while the carrier would be reduced; for a code that keys
+// the phase, a wire `phase` too, each second's phase symbol from its start.
+// Only 1-bit wires, since sigrok's VCD reader skips vectors. Times are microseconds, 0 at the start
 // of the trace; the header states that moment as local civil time so that a
 // reader can map times back to the clock the program reads. They are spaced
 // on that clock's steady scale, so a clock set back or ahead during a run
@@ -26,6 +27,7 @@ struct TraceOrigin {
   std::int64_t start_micros = 0;  // the program clock at time 0, us since the Unix epoch
   std::uint16_t address = 0;      // the data register written, named in the header
   std::string program;            // name and version, for the $version section
+  bool phase_wire = false;        // the run sends phase symbols: a wire `phase`
 };
 
 // Where a trace says what happens to its file during the run (one line,
@@ -56,6 +58,8 @@ class VcdTraceOutput final : public PortOutput {
   // written together: by Flush, by the destructor, and whenever that much is
   // held.
   void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override;
+  // The wire `phase` at the second's symbol, if the trace has it; passed on.
+  void PhaseSecond(bool bit, std::int64_t micros) override;
   // Empties the file and writes the header (the first Write does it too).
   void Begin() override;
   void Flush() override;
@@ -66,6 +70,7 @@ class VcdTraceOutput final : public PortOutput {
   void Append(const std::string& text);
   void NoteStep(std::int64_t time, std::int64_t micros, std::int64_t drift);
   void CheckStillThere(std::int64_t time);
+  std::int64_t RecordTime();  // the trace time of a record now, "#<time>" in record_ if new
 
   std::string path_;
   OutputFile file_;
@@ -81,6 +86,8 @@ class VcdTraceOutput final : public PortOutput {
   std::int64_t drift_ = 0;       // program clock minus trace time, at the latest record
   std::int64_t last_time_ = 0;   // us since time 0 of the latest record
   std::uint8_t shown_level_;     // the data lines as the trace shows them
+  const bool phase_wire_;
+  bool shown_phase_ = false;
   int steps_ = 0;
   std::string step_notes_;       // the first steps' readings, for the closing comment
   std::int64_t last_check_ = 0;  // trace time of the last look for the file

@@ -74,6 +74,16 @@ std::int64_t WavOutput::SampleOf(std::int64_t micros) const {
 }
 
 void WavOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t micros) {
+  const std::int64_t at = PlaceEdge(micros);
+  // Samples before this edge's ramp are final; the ramp itself is rendered
+  // with the next write or at close.
+  RenderUntil(at - signal_.ramp_samples() / 2);
+  signal_.SetLevel(at, CarrierLevelOf(value));
+  last_edge_ = at;
+  WriteSizes();
+}
+
+std::int64_t WavOutput::PlaceEdge(std::int64_t micros) {
   if (failed_) throw SystemError(EIO, "wav file " + path_);
   Begin();
   std::int64_t at = SampleOf(micros);
@@ -82,12 +92,14 @@ void WavOutput::Write(std::uint16_t, std::uint8_t value, std::int64_t micros) {
     at = last_edge_;
   }
   if (filter_) filter_->Anchor(at, micros);
-  // Samples before this edge's ramp are final; the ramp itself is rendered
-  // with the next write or at close.
-  RenderUntil(at - signal_.ramp_samples() / 2);
-  signal_.SetLevel(at, CarrierLevelOf(value));
+  return at;
+}
+
+void WavOutput::PhaseSecond(bool bit, std::int64_t micros) {
+  const std::int64_t at = PlaceEdge(micros);
+  // Rendered with the next edge, as a level is.
+  signal_.SetPhase(at, bit);
   last_edge_ = at;
-  WriteSizes();
 }
 
 void WavOutput::RenderUntil(std::int64_t sample) {

@@ -40,11 +40,15 @@ class WavOutput final : public PortOutput {
   // is full, or the file holds all that a WAV can count, the file is cut back
   // to the samples its header counts and the error thrown: a WAV stays whole.
   void Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) override;
+  // Keys the second from `micros` on, placed as an edge is.
+  void PhaseSecond(bool bit, std::int64_t micros) override;
   // Empties the file and writes the header (the first Write does it too).
   void Begin() override;
 
  private:
   std::int64_t SampleOf(std::int64_t micros) const;
+  // The sample of an edge at `micros`, never before the last one.
+  std::int64_t PlaceEdge(std::int64_t micros);
   void RenderUntil(std::int64_t sample);  // exclusive
   void Append(const std::vector<std::int16_t>& samples);
   void WriteSizes();
