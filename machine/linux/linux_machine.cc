@@ -197,11 +197,12 @@ void LinuxMachine::MinuteHook::FilterMinute(MinuteShape& minute) {
 
 void LinuxMachine::MinuteHook::MinuteBuilt(const MinuteShape& built, const CodeFacts& facts) {
   const TimeCodeTraits& code = TraitsOf(machine_.settings_.code);
-  machine_.WriteRow(kZoneRow, ZoneRowText(code, facts, machine_.settings_.zone_name));
+  const std::string named = NamedMinuteText(code, facts);  // the zone looked up once
+  machine_.WriteRow(kZoneRow, ZoneRowText(code, named, machine_.settings_.zone_name));
   if (!machine_.settings_.zone_notice.empty()) {
     machine_.WriteRow(kZoneNoticeRow, machine_.settings_.zone_notice);
   }
-  std::string line = FrameLogLine(code, built, facts);
+  std::string line = FrameLogLine(code, built, named);
   if (line != machine_.logged_) machine_.pending_log_ = std::move(line);
 }
 
