@@ -108,7 +108,11 @@ TimeString LinuxMachine::TimeText() {
 
 MonotonicMicros LinuxMachine::NextSecondTurn() {
   const std::int64_t now = clock_.NowMicros();
-  const std::int64_t turn = std::min(NextHalfSecond(now), clock_.MayJumpAfter(now));
+  // Within the rounded second read last, its end is the next half second.
+  const std::int64_t half = now >= rounded_from_ && now < rounded_holds_until_
+                                ? rounded_holds_until_
+                                : NextHalfSecond(now);
+  const std::int64_t turn = std::min(half, clock_.MayJumpAfter(now));
   return clock_.SteadyMicros() + (turn - now);
 }
 
