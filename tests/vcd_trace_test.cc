@@ -42,6 +42,8 @@ class SetClock final : public ProgramClock {
   std::int64_t SteadyMicros() override { return steady; }
   bool WaitUntil(std::int64_t, int) override { return false; }
   std::int64_t GainedMicros() const override { return gained; }
+  bool Jumps() const override { return jumps; }
+  bool jumps = false;  // as --fast's clock: the trace holds its records back
   std::int64_t now = 0;
   std::int64_t steady = 0;
   std::int64_t gained = 0;
@@ -223,6 +225,23 @@ TEST_F(VcdTraceTest, AFileDeletedDuringTheRunIsSaidOnceAndThePulsesGoOn) {
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(said, "minutemark: the trace file " + path + " is gone (deleted); the pulses go on\n");
   EXPECT_EQ(writes_.size(), 7u);
+}
+
+// Held back on a jumping clock, the records reach the file in large writes:
+// a deleted file is seen at the next of them, and said once.
+TEST_F(VcdTraceTest, AFileDeletedDuringAFastRunIsSaidOnceItsHeldRecordsAreWritten) {
+  const std::string path = dir_.path() + "/trace.vcd";
+  clock_.jumps = true;
+  auto trace = Open(path);
+  WriteAt(*trace, 2, kStart + 1'000'000);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(std::filesystem::remove(path));
+  // Each record holds some ten bytes: this many make two full writes.
+  constexpr std::int64_t kWrites = 2 * VcdTraceOutput::kHeldBytes / 10;
+  for (std::int64_t second = 2; second < kWrites; ++second)
+    WriteAt(*trace, second % 2 ? 2 : 3, kStart + second * 1'000'000);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "minutemark: the trace file " + path + " is gone (deleted); the pulses go on\n");
 }
 
 // Nobody set a clock that was slewed or smeared (it drifts from the steady
