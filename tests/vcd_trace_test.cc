@@ -248,6 +248,23 @@ TEST_F(VcdTraceTest, AFileDeletedDuringTheRunIsSaidOnceAndThePulsesGoOn) {
   EXPECT_EQ(writes_.size(), 7u);
 }
 
+// Held back on a jumping clock, the records reach the file in large writes:
+// a deleted file is seen at the next of them, and said once.
+TEST_F(VcdTraceTest, AFileDeletedDuringAFastRunIsSaidOnceItsHeldRecordsAreWritten) {
+  const std::string path = dir_.path() + "/trace.vcd";
+  clock_.jumps = true;
+  auto trace = Open(path);
+  WriteAt(*trace, 2, kStart + 1'000'000);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(std::filesystem::remove(path));
+  // Each record holds some ten bytes: this many make two full writes.
+  constexpr std::int64_t kWrites = 2 * VcdTraceOutput::kHeldBytes / 10;
+  for (std::int64_t second = 2; second < kWrites; ++second)
+    WriteAt(*trace, second % 2 ? 2 : 3, kStart + second * 1'000'000);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "minutemark: the trace file " + path + " is gone (deleted); the pulses go on\n");
+}
+
 // Nobody set a clock that was slewed or smeared (it drifts from the steady
 // scale a little at a time), nor one that put itself a second ahead for a
 // leap second the system clock did not repeat: the trace notes no step.

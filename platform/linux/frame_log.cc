@@ -40,17 +40,27 @@ std::string NamedMinuteText(const TimeCodeTraits& code, const CodeFacts& facts) 
 
 std::string FrameLogLine(const TimeCodeTraits& code, const MinuteShape& built,
                          const CodeFacts& facts) {
+  return FrameLogLine(code, built, NamedMinuteText(code, facts));
+}
+
+std::string FrameLogLine(const TimeCodeTraits& code, const MinuteShape& built,
+                         const std::string& named_minute) {
   std::string symbols;
   for (int s = 0; s < built.length; ++s) symbols += built.seconds[s].symbol;
   symbols.erase(symbols.find_last_not_of(' ') + 1);  // DCF77's mark
   std::string line = code.labelled ? std::string(code.label.data(), code.label.size()) + ' ' : "";
-  return line + NamedMinuteText(code, facts) + ' ' + symbols;
+  return line + named_minute + ' ' + symbols;
 }
 
 std::string ZoneRowText(const TimeCodeTraits& code, const CodeFacts& facts,
                         const std::string& zone_name) {
+  return ZoneRowText(code, NamedMinuteText(code, facts), zone_name);
+}
+
+std::string ZoneRowText(const TimeCodeTraits& code, const std::string& named_minute,
+                        const std::string& zone_name) {
   return std::string(code.label.data(), code.label.size()) + "  " + zone_name + "  next frame " +
-         NamedMinuteText(code, facts);
+         named_minute;
 }
 
 }  // namespace minutemark

@@ -27,10 +27,15 @@ std::string NamedMinuteText(const TimeCodeTraits& code, const CodeFacts& facts);
 // leap second, whose mark has none.
 std::string FrameLogLine(const TimeCodeTraits& code, const MinuteShape& built,
                          const CodeFacts& facts);
+// The same with the named minute's text made already (both lines show it).
+std::string FrameLogLine(const TimeCodeTraits& code, const MinuteShape& built,
+                         const std::string& named_minute);
 
 // The screen's row 5: the code, the zone whose time is sent and the minute
 // the next frame names, "DCF77  Europe/Berlin  next frame 2025-03-30 03:00 CEST".
 std::string ZoneRowText(const TimeCodeTraits& code, const CodeFacts& facts,
+                        const std::string& zone_name);
+std::string ZoneRowText(const TimeCodeTraits& code, const std::string& named_minute,
                         const std::string& zone_name);
 
 }  // namespace minutemark

@@ -108,7 +108,11 @@ TimeString LinuxMachine::TimeText() {
 
 MonotonicMicros LinuxMachine::NextSecondTurn() {
   const std::int64_t now = clock_.NowMicros();
-  const std::int64_t turn = std::min(NextHalfSecond(now), clock_.MayJumpAfter(now));
+  // Within the rounded second read last, its end is the next half second.
+  const std::int64_t half = now >= rounded_from_ && now < rounded_holds_until_
+                                ? rounded_holds_until_
+                                : NextHalfSecond(now);
+  const std::int64_t turn = std::min(half, clock_.MayJumpAfter(now));
   return clock_.SteadyMicros() + (turn - now);
 }
 
@@ -201,12 +205,13 @@ void LinuxMachine::MinuteHook::FilterMinute(MinuteShape& minute) {
 
 void LinuxMachine::MinuteHook::MinuteBuilt(const MinuteShape& built, const CodeFacts& facts) {
   const TimeCodeTraits& code = TraitsOf(machine_.settings_.code);
-  machine_.WriteRow(kZoneRow, ZoneRowText(code, facts, machine_.settings_.zone_name) +
+  const std::string named = NamedMinuteText(code, facts);  // the zone looked up once
+  machine_.WriteRow(kZoneRow, ZoneRowText(code, named, machine_.settings_.zone_name) +
                                   (machine_.settings_.phase_played ? "  phase on" : ""));
   if (!machine_.settings_.zone_notice.empty()) {
     machine_.WriteRow(kZoneNoticeRow, machine_.settings_.zone_notice);
   }
-  std::string line = FrameLogLine(code, built, facts);
+  std::string line = FrameLogLine(code, built, named);
   if (line != machine_.logged_) machine_.pending_log_ = std::move(line);
 }
 

@@ -201,11 +201,11 @@ void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64
   }
   // A write that changes no line leaves no trace in a value change dump.
   if (value != shown_level_) {
-    Append(record);
+    const bool reached_file = Append(record);
     NoteStep(time, micros, micros - start_micros_ - time - clock_.GainedMicros());
     last_time_ = time;
     shown_level_ = value;
-    CheckStillThere(time);
+    if (reached_file) CheckStillThere(time);
   }
   next_->Write(address, value, micros);
 }
@@ -248,7 +248,10 @@ void VcdTraceOutput::NoteStep(std::int64_t time, std::int64_t micros, std::int64
 }
 
 void VcdTraceOutput::CheckStillThere(std::int64_t time) {
-  // A look now and then: once a second of the trace at most.
+  // A look now and then, as records reach the file: once a second of the
+  // trace at most. Records held back are looked after at each write of
+  // them, which a jumping clock makes a few a second of its run, not one
+  // every second of the trace.
   if (gone_ || time - last_check_ < kCheckInterval) return;
   last_check_ = time;
   if (!file_.Unlinked()) return;
@@ -269,15 +272,17 @@ void VcdTraceOutput::Flush() {
   if (error != 0) throw SystemError(error, "cannot write trace file " + path_);
 }
 
-void VcdTraceOutput::Append(const std::string& text) {
+bool VcdTraceOutput::Append(const std::string& text) {
   if (holds_back_) {
     held_ += text;
-    if (held_.size() >= kHeldBytes) Flush();
-    return;
+    if (held_.size() < kHeldBytes) return false;
+    Flush();
+    return true;
   }
   if (const int error = WriteAll(file_.fd(), text.data(), text.size()); error != 0) {
     throw SystemError(error, "cannot write trace file " + path_);
   }
+  return true;
 }
 
 }  // namespace minutemark

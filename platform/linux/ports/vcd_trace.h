@@ -67,7 +67,8 @@ class VcdTraceOutput final : public PortOutput {
   static constexpr std::size_t kHeldBytes = 1 << 20;
 
  private:
-  void Append(const std::string& text);
+  // True when the text reached the file, rather than being held back.
+  bool Append(const std::string& text);
   void NoteStep(std::int64_t time, std::int64_t micros, std::int64_t drift);
   void CheckStillThere(std::int64_t time);
   std::int64_t RecordTime();  // the trace time of a record now, "#<time>" in record_ if new
