@@ -33,8 +33,6 @@ struct MinuteRead {
   bool leap_second = false;
   std::vector<NamedField> fields;
   std::vector<std::string> faults;
-  // Phase: WWVB's and DCF77's phase tracks are read beside the amplitude
-  // symbols and will add their fields here; not read yet.
 };
 
 struct CodeReader {
@@ -52,6 +50,9 @@ struct CodeReader {
   // Where the fields of a minute so read lie (JJY's call-sign minutes have
   // their own).
   std::span<const FieldPlace> (*places)(const MinuteRead& read);
+  // Null for a code without a phase track; else the faults of one minute's
+  // phase symbols ('0'/'1', one a second) beside its amplitude symbols.
+  void (*check_phase)(std::string_view phase, std::string_view symbols, MinuteRead& out);
 };
 
 // Gives a minute that names no year (JJY's call-sign minutes) the year of

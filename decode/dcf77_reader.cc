@@ -70,10 +70,20 @@ constexpr FieldPlace kDcf77Places[] = {
 
 std::span<const FieldPlace> Dcf77Places(const MinuteRead&) { return kDcf77Places; }
 
+// Seconds 15-58 key the phase with the bits the amplitude sends; the others
+// carry no agreed content.
+void Dcf77Phase(std::string_view phase, std::string_view s, MinuteRead& out) {
+  for (std::size_t i = 15; i <= 58 && i < s.size() && i < phase.size(); ++i) {
+    if ((s[i] == '0' || s[i] == '1') && phase[i] != s[i]) {
+      out.faults.push_back(AtSecond(static_cast<int>(i), "phase bit differs from the amplitude"));
+    }
+  }
+}
+
 }  // namespace
 
 const CodeReader kDcf77Reader = {"dcf77",   "DCF77",     SecondEdge::kReduction,
                                  true,      Dcf77Symbol, Dcf77Begins,
-                                 Dcf77Read, Dcf77Places};
+                                 Dcf77Read, Dcf77Places, Dcf77Phase};
 
 }  // namespace minutemark::decode

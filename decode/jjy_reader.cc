@@ -97,7 +97,7 @@ std::span<const FieldPlace> JjyPlaces(const MinuteRead& read) {
 
 }  // namespace
 
-const CodeReader kJjyReader = {"jjy",     "JJY",     SecondEdge::kRise, false,
-                               JjySymbol, JjyBegins, JjyRead,           JjyPlaces};
+const CodeReader kJjyReader = {"jjy",     "JJY",   SecondEdge::kRise, false,  JjySymbol,
+                               JjyBegins, JjyRead, JjyPlaces,         nullptr};
 
 }  // namespace minutemark::decode

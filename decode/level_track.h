@@ -4,7 +4,9 @@
 // after them knows nothing of files.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +18,13 @@ struct LevelChange {
   bool reduced;         // the level from here on
 };
 
+// A trace's `phase` wire: from each second's start, the phase symbol that
+// second sends (WWVB's phase bit, DCF77's chip sequence or its complement).
+struct PhaseChange {
+  std::int64_t micros;
+  bool value;
+};
+
 struct LevelTrack {
   std::vector<LevelChange> changes;  // in time order, each a change of level
   bool starts_reduced = false;       // the level before the first change
@@ -24,9 +33,19 @@ struct LevelTrack {
   // (a receiver's output line, a VCD wire other than `pulse`): the decoder
   // then tries the track the other way round too.
   bool polarity_known = true;
-  int carrier_hz = 0;       // estimated from the samples; 0 when none (baseband, VCD)
-  std::string description;  // one line on what was read, for the report's head
+  int carrier_hz = 0;              // estimated from the samples; 0 when none (baseband, VCD)
+  std::string description;         // one line on what was read, for the report's head
+  bool has_phase = false;          // the recording carries the phase symbols
+  std::vector<PhaseChange> phase;  // in time order; 0 before the first
 };
+
+// The phase symbol at `micros` of a track that has them.
+inline bool PhaseAt(const LevelTrack& track, std::int64_t micros) {
+  const auto after =
+      std::upper_bound(track.phase.begin(), track.phase.end(), micros,
+                       [](std::int64_t at, const PhaseChange& c) { return at < c.micros; });
+  return after != track.phase.begin() && std::prev(after)->value;
+}
 
 // The same track with full and reduced exchanged.
 inline LevelTrack Inverted(LevelTrack track) {

@@ -102,6 +102,6 @@ std::span<const FieldPlace> MsfPlaces(const MinuteRead&) { return kMsfPlaces; }
 }  // namespace
 
 const CodeReader kMsfReader = {
-    "msf", "MSF", SecondEdge::kReduction, true, MsfSymbol, MsfBegins, MsfRead, MsfPlaces};
+    "msf", "MSF", SecondEdge::kReduction, true, MsfSymbol, MsfBegins, MsfRead, MsfPlaces, nullptr};
 
 }  // namespace minutemark::decode

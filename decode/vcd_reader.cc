@@ -60,10 +60,11 @@ LevelTrack ReadVcd(std::istream& in, const std::string& wire) {
     }
   }
   if (!definitions_ended) throw UnreadableRecording("not a VCD file (no $enddefinitions)");
-  std::string id;
+  std::string id, phase_id;
   std::string names;
   for (const auto& [key, name] : ids) {
     if (name == wire && id.empty()) id = key;
+    if (name == "phase" && wire != "phase" && phase_id.empty()) phase_id = key;
     names += (names.empty() ? "" : ", ") + name;
   }
   if (id.empty()) {
@@ -73,6 +74,7 @@ LevelTrack ReadVcd(std::istream& in, const std::string& wire) {
   LevelTrack track;
   track.polarity_known = wire == "pulse";
   track.description = "VCD, wire " + wire;
+  track.has_phase = !phase_id.empty();
   auto micros_of = [&](std::int64_t ticks) {
     return static_cast<std::int64_t>(static_cast<__int128>(ticks) * picos_per_tick / 1'000'000);
   };
@@ -91,8 +93,13 @@ LevelTrack ReadVcd(std::istream& in, const std::string& wire) {
       in >> token;  // a vector's or a real's id: not a wire of one bit
     } else if (token[0] == '0' || token[0] == '1' || token[0] == 'x' || token[0] == 'z' ||
                token[0] == 'X' || token[0] == 'Z') {
-      if (token.compare(1, std::string::npos, id) != 0) continue;
       const bool value = token[0] == '1';  // x and z read as 0, as the viewers draw them
+      if (!phase_id.empty() && token.compare(1, std::string::npos, phase_id) == 0) {
+        if (!track.phase.empty() && track.phase.back().micros == now) track.phase.pop_back();
+        track.phase.push_back({now, value});
+        continue;
+      }
+      if (token.compare(1, std::string::npos, id) != 0) continue;
       if (!seen) {
         seen = true;
         // A wire first given after time 0 stood at 0 until then.

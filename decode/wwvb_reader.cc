@@ -72,9 +72,24 @@ constexpr FieldPlace kWwvbPlaces[] = {
 
 std::span<const FieldPlace> WwvbPlaces(const MinuteRead&) { return kWwvbPlaces; }
 
+// The phase frame's fixed parts: its sync word in seconds 0-12 and the 0 of
+// second 59 (repeated in a leap second's 60). The time word is not read.
+void WwvbPhase(std::string_view phase, std::string_view, MinuteRead& out) {
+  constexpr std::string_view kSync = "0011101101000";
+  if (phase.size() < 60) return;
+  if (phase.substr(0, kSync.size()) != kSync) {
+    out.faults.push_back("phase sync word " + std::string(phase.substr(0, kSync.size())) +
+                         " is not " + std::string(kSync));
+  }
+  for (std::size_t i = 59; i < phase.size(); ++i) {
+    if (phase[i] != '0') out.faults.push_back(AtSecond(static_cast<int>(i), "phase bit not 0"));
+  }
+}
+
 }  // namespace
 
-const CodeReader kWwvbReader = {
-    "wwvb", "WWVB", SecondEdge::kReduction, false, WwvbSymbol, WwvbBegins, WwvbRead, WwvbPlaces};
+const CodeReader kWwvbReader = {"wwvb",   "WWVB",     SecondEdge::kReduction,
+                                false,    WwvbSymbol, WwvbBegins,
+                                WwvbRead, WwvbPlaces, WwvbPhase};
 
 }  // namespace minutemark::decode

@@ -139,6 +139,26 @@ TEST(VcdReader, ReadsAnyWireOnAnyTimescale) {
   EXPECT_EQ(track.end_micros, 300'000);
 }
 
+// The phase wire is read beside the pulse wire, the last value at a time
+// holding; the symbol at a moment is the one last given.
+TEST(VcdReader, ReadsThePhaseWireBesideThePulse) {
+  std::istringstream in(
+      "$timescale 1 ms $end\n$var wire 1 q phase $end\n$var wire 1 p pulse $end\n"
+      "$enddefinitions $end\n#0\n0q\n1p\n#100\n0p\n1q\n0q\n#1000\n1q\n1p\n#1200\n0p\n");
+  const LevelTrack track = ReadVcd(in, "pulse");
+  ASSERT_TRUE(track.has_phase);
+  EXPECT_EQ(track.changes.size(), 3u);  // the phase wire's values are not the pulse's
+  for (const auto& [micros, want] : {std::pair{0, false},
+                                     {500'000, false},
+                                     {999'999, false},
+                                     {1'000'000, true},
+                                     {1'500'000, true}}) {
+    EXPECT_EQ(PhaseAt(track, micros), want) << micros;
+  }
+  std::istringstream plain("$var wire 1 p pulse $end\n$enddefinitions $end\n#0\n1p\n");
+  EXPECT_FALSE(ReadVcd(plain, "pulse").has_phase);
+}
+
 TEST(VcdReader, NamesTheWiresItHasWhenOneIsMissing) {
   std::istringstream in("$var wire 1 a D0 $end\n$var wire 1 p pulse $end\n$enddefinitions $end\n");
   try {

@@ -89,6 +89,33 @@ for row in "dcf77 DCF77 2017-01-01T00:00" "msf MSF 2017-01-01T00:00" \
     fail "$code: no leap minute $leap in: $(cat "$work/decoded")"
 done
 
+# --- Phase bits from the trace's phase wire -------------------------------------------
+# phase_of MINUTE: the phase field of that minute in $work/decoded.
+phase_of() { sed -nE "s/^$1 .* phase=([01]*) .*/\1/p" "$work/decoded"; }
+run wwvb '2027-01-02 12:00:00' 2 --output none --trace "$work/p.vcd"
+decodes "$work/p.vcd" WWVB "wwvb phase trace"
+for minute in $(sent_minutes); do
+  [[ "$(phase_of "$minute")" =~ ^0011101101000[01]{46}0$ ]] ||
+    fail "wwvb phase of $minute: '$(phase_of "$minute")'"
+done
+run dcf77 '2027-01-02 12:00:00' 2 --output none --trace "$work/p.vcd"
+"$binary" decode --seconds "$work/p.vcd" >"$work/seconds" || fail "dcf77 --seconds: status $?"
+decodes "$work/p.vcd" DCF77 "dcf77 phase trace"
+for minute in $(sent_minutes); do
+  phase=$(phase_of "$minute")
+  at=$(sed -nE "s/^$minute .* at=([0-9.]+) .*/\1/p" "$work/decoded")
+  # The amplitude's symbols of that minute's seconds 15-58, from the listing.
+  amplitude=$(awk -v at="$at" '$1 >= at + 14.5 && $1 < at + 58.5 { printf "%s", $2 }' "$work/seconds")
+  [ "${#phase}" = 60 ] && [ "${phase:15:44}" = "$amplitude" ] ||
+    fail "dcf77 phase of $minute: '$phase', amplitude 15-58 '$amplitude'"
+done
+# Without the phase keying the trace has no phase wire, and decode no field.
+for code in wwvb dcf77; do
+  run "$code" '2027-01-02 12:00:00' 2 --output none --phase off --trace "$work/p.vcd"
+  decodes "$work/p.vcd" "$(echo "$code" | tr a-z A-Z)" "$code --phase off"
+  ! grep -q 'phase=' "$work/decoded" || fail "$code --phase off: $(cat "$work/decoded")"
+done
+
 # --- Faults are reported, and the status says so -----------------------------------
 # fault_reported CODE FAULT WANT: minute 1 of two is bad with WANT, minute 2 good.
 fault_reported() {
@@ -107,6 +134,7 @@ fault_reported wwvb drop-mark 'second 0: no marker'
 fault_reported jjy parity 'PA1 (hour) parity'
 fault_reported dcf77 stretch:200 'second 0: no DCF77 symbol (reduced 0-300 ms)'
 fault_reported msf jitter:120 'lasts [0-9]* ms'
+fault_reported wwvb phase-flip:5 'phase sync word 0011111101000 is not 0011101101000'
 
 # --- Usage ---------------------------------------------------------------------------
 "$binary" decode --help >"$work/help" || fail "decode --help: status $?"
