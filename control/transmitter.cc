@@ -50,31 +50,34 @@ bool Transmitter::SendSecond(const SecondShape shape, int phase, int next) {
   // edge it begins with, while the clock surely reads it, however short a
   // leap second left out by the system clock makes it.
   bool builds = next == 0 && second_ + 1 == encoder_.minute().length;
+  const auto build_once = [this, &builds] {
+    if (builds) Build();
+    builds = false;
+  };
   const std::uint8_t level = shape.carrier_off ? kCarrierOffLevel : kPulseLevel;
   const SecondDigits digits = DigitsOfSecond(second_);
   for (int k = 0; k < shape.count; ++k) {
     const ReducedInterval& interval = shape.reduced[k];
-    if (builds && interval.start_ms > 0) builds = !Build();
+    if (interval.start_ms > 0) build_once();
     if (interval.start_ms > 0 && !seconds_.WaitUntil(seconds_.Into(interval.start_ms), digits)) {
       break;  // the next second has begun
     }
     machine_.PortWrite(output_port_, level);
     reduced_ = true;  // until the next second begins, or the interval ends
-    if (builds) builds = !Build();
+    build_once();
     if (interval.end_ms >= 1000) continue;
     if (!seconds_.WaitUntil(seconds_.Into(interval.end_ms), digits)) break;
     machine_.PortWrite(output_port_, kIdleLevel);
     reduced_ = false;
   }
-  if (builds) Build();
+  build_once();
   WriteStatusLine(shape.symbol);
   return ClockMovesOnTo(next);
 }
 
-bool Transmitter::Build() {
+void Transmitter::Build() {
   encoder_.EncodeNextMinute();
   escape_poll_.Poll(machine_.MonotonicNow());  // the frame drawn (logged) at once
-  return true;
 }
 
 bool Transmitter::ClockMovesOnTo(int next) {

@@ -42,8 +42,8 @@ class Transmitter {
   // `shape` is a copy: the last second builds the next minute while it is sent.
   // `phase`: the second's phase symbol, 0 or 1; -1 for a code without one.
   bool SendSecond(SecondShape shape, int phase, int next);
-  // EncodeNextMinute, in the last second of a minute; true.
-  bool Build();
+  // EncodeNextMinute, in the last second of a minute.
+  void Build();
   // Waits while the clock reads second `second_`; true if it then reads
   // `next` of the minute expected.
   bool ClockMovesOnTo(int next);
