@@ -214,6 +214,26 @@ TEST(AudioStream, AnUnderrunIsRecoveredAndTheEdgesFollowTheRestartedCard) {
   EXPECT_NEAR(edges[0].micros, expected, 50);
 }
 
+// ALSA's null PCM takes every frame at once: the stream then keeps to the
+// steady clock, a buffer ahead at most, instead of rendering without pause.
+TEST(AudioStream, ADeviceWithoutAClockIsFedAtTheRateOfTheSteadyClock) {
+  CardState state;
+  state.clockless = true;
+  AudioStream stream(std::make_unique<VirtualCard>(state), "null", CarrierFormatFor(kDcf77Carrier),
+                     [&state] { return state.now; });
+  const auto bound = [&](std::int64_t micros) {  // the frames allowed by then: 2 % over
+    return state.buffer + 3 * state.period + micros * (kRate + kRate / 50) / 1'000'000;
+  };
+  for (const std::int64_t now : {0, 1'000'000, 1'000'000, 3'500'000}) {
+    state.now = now;
+    for (int turn = 0; turn < 2000; ++turn) ASSERT_EQ(stream.Pump(), 0);
+    const auto written = static_cast<std::int64_t>(state.tape.size());
+    EXPECT_LE(written, bound(now)) << now;
+    EXPECT_GE(written, now * kRate / 1'000'000) << now;
+    EXPECT_GT(stream.ahead_micros(), 0) << now;
+  }
+}
+
 TEST(AudioStream, SetupFailuresAreOneLineWithTheReasonAndTheWayOut) {
   struct Case {
     std::map<std::string, int> failures;

@@ -29,6 +29,7 @@ struct CardState {
   unsigned rate = 0;
   std::vector<std::int16_t> tape;  // channel 0 of every frame written
   int recovered = 0;               // underruns recovered from
+  bool clockless = false;          // plays whatever it is given at once, as ALSA's null PCM
 };
 
 class VirtualCard final : public AudioDevice {
@@ -105,9 +106,11 @@ class VirtualCard final : public AudioDevice {
 
  private:
   std::int64_t MicrosOf(std::int64_t frames) const { return frames * 1'000'000 / s_.rate; }
-  std::int64_t Played() const { return std::min(PlayedAt(s_.now), written_); }
+  std::int64_t Played() const {
+    return s_.clockless ? written_ : std::min(PlayedAt(s_.now), written_);
+  }
   std::int64_t Queued() const { return written_ - Played(); }
-  bool Dry() const { return running_ && PlayedAt(s_.now) > written_; }
+  bool Dry() const { return !s_.clockless && running_ && PlayedAt(s_.now) > written_; }
   int Fails(const std::string& name) {
     const auto it = s_.failures.find(name);
     return it == s_.failures.end() ? 0 : it->second;

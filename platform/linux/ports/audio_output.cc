@@ -2,6 +2,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/linux/system/system_error.h"
 
 namespace minutemark {
@@ -39,6 +42,12 @@ void AudioOutput::Feed() {
     if (error < 0) {
       failure_ = error;
       return;
+    }
+    // A device without a clock: the stream waits on ours instead, so that it
+    // plays at the rate of one rather than as fast as the processor renders.
+    if (const std::int64_t ahead = stream_.ahead_micros(); ahead > 0) {
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::min<std::int64_t>(ahead, kAudioWaitMillis * 1000)));
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "platform/linux/ports/audio_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -82,6 +83,19 @@ int AudioStream::Recovered(long error) {
   return result < 0 ? result : 0;
 }
 
+// Microseconds by which the frames written, and a period more, run ahead of
+// what the steady clock allows since the first write: a full buffer and two
+// periods, and 2 % over the rate. A card's crystal is off by a few hundred
+// parts per million at worst, so a real device never meets the limit.
+std::int64_t AudioStream::AheadOfTheClock() const {
+  if (first_write_ < 0) return 0;
+  const std::int64_t rate = signal_.format().sample_rate;
+  const std::int64_t beyond = written_ + period_ - (buffer_ + 2 * period_);
+  if (beyond <= 0) return 0;
+  const std::int64_t due = beyond * 1'000'000 / (rate + rate / 50);
+  return std::max<std::int64_t>(0, due - (steady_() - first_write_));
+}
+
 int AudioStream::Pump() {
   const std::size_t frames = out_.size() / channels_;
   if (out_done_ >= frames) {
@@ -91,6 +105,8 @@ int AudioStream::Pump() {
       const int ready = device_->Wait(kAudioWaitMillis);
       return ready < 0 ? Recovered(ready) : 0;
     }
+    ahead_micros_ = AheadOfTheClock();
+    if (ahead_micros_ > 0) return 0;
     PlaceEdges();
     mono_.resize(static_cast<std::size_t>(period_));
     const std::int64_t first = signal_.next_sample();
@@ -141,6 +157,7 @@ int AudioStream::WriteOut() {
     return ready < 0 ? Recovered(ready) : 0;
   }
   if (taken < 0) return Recovered(taken);
+  if (first_write_ < 0) first_write_ = steady_();
   out_done_ += static_cast<std::size_t>(taken);
   written_ += taken;
   return 0;

@@ -43,8 +43,12 @@ class AudioStream {
 
   // One turn: waits (at most kAudioWaitMillis) for room, places the queued
   // edges and writes a period of the carrier. Returns 0, or the negative
-  // errno of a failure the device did not recover from.
+  // errno of a failure the device did not recover from. A device that takes
+  // frames faster than it could play them has no clock of its own (ALSA's
+  // null PCM, a file): the turn then writes nothing, and ahead_micros() says
+  // how long the caller should wait before the next.
   int Pump();
+  std::int64_t ahead_micros() const { return ahead_micros_; }
 
   void Drop() { device_->Drop(); }
   AudioDevice& device() { return *device_; }
@@ -63,6 +67,7 @@ class AudioStream {
   [[noreturn]] void FailOpen(int error, const std::string& what_to_do);
   void PlaceEdges();
   int WriteOut();
+  std::int64_t AheadOfTheClock() const;
   int Recovered(long error);  // 0, or the error the device could not recover from
 
   std::unique_ptr<AudioDevice> device_;
@@ -75,7 +80,9 @@ class AudioStream {
   long period_ = 0;  // frames
   std::int64_t lead_ = 0;
   AudioTimeline timeline_;
-  std::int64_t written_ = 0;    // frames the device has taken
+  std::int64_t written_ = 0;       // frames the device has taken
+  std::int64_t first_write_ = -1;  // steady micros of the first write; -1: none yet
+  std::int64_t ahead_micros_ = 0;
   std::int64_t last_edge_ = 0;  // frame of the last edge placed
   std::vector<std::int16_t> mono_;
   std::vector<std::int16_t> out_;  // interleaved, from out_done_ on not yet taken
