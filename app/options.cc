@@ -511,10 +511,10 @@ std::string CheckTogether(const Reading& reading) {
     const std::string limit = "0." + std::to_string(code.dut1_limit_tenths);
     return "--dut1 is out of range for " + std::string(code.name) + ": -" + limit + " to " + limit;
   }
-  if (reading.phase_given && o.phase && code.phase == nullptr) {
+  if (reading.phase_given && o.phase && SecondsOf(o.code).phase == nullptr) {
     return "--phase on needs --code " +
-           CodesWith([](const TimeCodeTraits& c) { return c.phase != nullptr; }) + "; " +
-           code.name + " keys no phase";
+           CodesWith([](const TimeCodeTraits& c) { return SecondsOf(c.code).phase != nullptr; }) +
+           "; " + code.name + " keys no phase";
   }
   if (reading.phase_given && o.phase && code.carrier.phase == CarrierPhase::kChips &&
       o.carrier_hz <= kSquareUpToHz) {
@@ -696,7 +696,7 @@ std::vector<std::string> ValuedOptionNames() {
 std::string VersionText() { return "minutemark " MINUTEMARK_VERSION "\n"; }
 
 bool SendsPhase(const Options& options) {
-  return options.phase && TraitsOf(options.code).phase != nullptr;
+  return options.phase && SecondsOf(options.code).phase != nullptr;
 }
 
 bool PlaysPhase(const Options& options) {

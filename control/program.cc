@@ -10,20 +10,9 @@
 namespace minutemark {
 namespace {
 
-class PassEveryMinute final : public MinuteFilter {
- public:
-  void FilterMinute(MinuteShape&) override {}
-};
-
-}  // namespace
-
-void RunProgram(MachineServices& machine, const TimeCodeTraits& code, FrameKind kind,
-                MinuteFilter* filter) {
-  CodeEncoder built(machine, code, kind);
+[[noreturn]] void RunEncoder(MachineServices& machine, MinuteEncoder& encoder,
+                             const TimeCodeTraits& code) {
   EscapePoll escape_poll(machine);
-  PassEveryMinute pass;
-  FilteredEncoder filtered(built, filter != nullptr ? *filter : pass);
-  MinuteEncoder& encoder = filter != nullptr ? static_cast<MinuteEncoder&>(filtered) : built;
   ClockSeconds seconds(machine, escape_poll);
   StartUp start_up(machine, encoder, escape_poll, seconds);
   start_up.ChooseOutputPort();
@@ -34,6 +23,21 @@ void RunProgram(MachineServices& machine, const TimeCodeTraits& code, FrameKind 
     // Returns when the clock has left the second or the minute being sent.
     transmitter.RunMinuteCycle(leap_second_first);
   }
+}
+
+}  // namespace
+
+void RunProgram(MachineServices& machine, const TimeCodeTraits& code, FrameKind kind) {
+  CodeEncoder encoder(machine, code, kind);
+  RunEncoder(machine, encoder, code);
+}
+
+void RunProgram(MachineServices& machine, const TimeCodeTraits& code, const CodeSeconds& seconds,
+                FrameKind kind, MinuteFilter* filter) {
+  CodeEncoder built(machine, code, kind, seconds.phase);
+  if (filter == nullptr) RunEncoder(machine, built, code);
+  FilteredEncoder filtered(built, *filter);
+  RunEncoder(machine, filtered, code);
 }
 
 }  // namespace minutemark

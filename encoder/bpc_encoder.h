@@ -69,7 +69,6 @@ inline constexpr TimeCodeTraits kBpcCode{
     .takes_frame_kind = false,
     .dut1_limit_tenths = 0,
     .encode = [](const CodeFacts& facts, FrameKind) { return EncodeBpcMinute(facts); },
-    .phase = nullptr,
     .show_named = ShowNamedMinute,
 };
 
@@ -78,6 +77,7 @@ inline constexpr TimeCodeTraits kBpcCode{
 // gives 0 <-> 1 and 2 <-> 3, a flip of B 0 <-> 2 and 1 <-> 3.
 inline constexpr CodeSeconds kBpcSeconds{
     .code = TimeCode::kBpc,
+    .phase = nullptr,
     .is_marker = [](int second) { return second % 20 == 0 && second < 60; },
     .bit_shape =
         [](char symbol, SecondShape& shape) {

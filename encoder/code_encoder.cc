@@ -33,8 +33,8 @@ FixedText<24> MinuteText(const CivilMinute& m) {
 void CodeEncoder::EncodeNextMinute() {
   facts_ = ReadMinuteFacts(machine_);
   minute_ = code_.encode(facts_, kind_);
-  minute_.has_phase = code_.phase != nullptr;
-  if (minute_.has_phase) minute_.phase = code_.phase(facts_, kind_, minute_);
+  minute_.has_phase = phase_ != nullptr;
+  if (minute_.has_phase) minute_.phase = phase_(facts_, kind_, minute_);
   ShowMinute();
 }
 

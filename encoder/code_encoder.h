@@ -12,10 +12,12 @@ namespace minutemark {
 
 class CodeEncoder final : public MinuteEncoder {
  public:
-  // `kind`: the frames of a code that takes one (DCF77).
+  // `kind`: the frames of a code that takes one (DCF77). `phase`: the code's
+  // phase keying (CodeSeconds), given by a machine that sends it; without
+  // it the minutes carry no phase track.
   CodeEncoder(MachineServices& machine, const TimeCodeTraits& code,
-              FrameKind kind = FrameKind::kPlain)
-      : machine_(machine), code_(code), kind_(kind) {}
+              FrameKind kind = FrameKind::kPlain, PhaseOfMinute phase = nullptr)
+      : machine_(machine), code_(code), kind_(kind), phase_(phase) {}
 
   void EncodeNextMinute() override;
   const MinuteShape& minute() const override { return minute_; }
@@ -27,6 +29,7 @@ class CodeEncoder final : public MinuteEncoder {
   MachineServices& machine_;
   const TimeCodeTraits& code_;
   FrameKind kind_;
+  PhaseOfMinute phase_;
   MinuteShape minute_;
   CodeFacts facts_;
 };

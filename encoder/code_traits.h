@@ -1,8 +1,9 @@
 // What sets one time code apart, as one row beside its encoder: its names,
-// carrier, zone and DUT1, its minute encoder, and what the faults need of
-// its seconds. encoder/time_code.h gathers the rows into the table that the
-// options, the help, the faults, the screen, the log and the sound outputs
-// read; nothing else tells the codes apart.
+// carrier, zone and DUT1, its minute encoder, and apart from them its phase
+// keying and what the faults need of its seconds. encoder/time_code.h
+// gathers the rows into the table that the options, the help, the faults,
+// the screen, the log and the sound outputs read; nothing else tells the
+// codes apart.
 #pragma once
 
 #include <cstdint>
@@ -47,18 +48,21 @@ struct TimeCodeTraits {
 
   // The minute sent, from its facts (the frame kind for a code that takes one).
   MinuteShape (*encode)(const CodeFacts& facts, FrameKind kind);
-  // The phase symbols of that minute, `minute` its amplitude shape; null for
-  // a code that keys no phase.
-  PhaseTrack (*phase)(const CodeFacts& facts, FrameKind kind, const MinuteShape& minute);
   // Writes row 2 for a labelled code; null for DCF77, so that a program of
   // DCF77 alone (MS-DOS) links none of it.
   void (*show_named)(MachineServices& machine, const TimeCodeTraits& code, const CodeFacts& facts);
 };
 
-// What the faults need of a code's seconds: the second half of its row,
-// kept apart so that a program without faults (MS-DOS) links none of it.
+// The phase symbols of the minute of `facts`, `minute` its amplitude shape.
+using PhaseOfMinute = PhaseTrack (*)(const CodeFacts& facts, FrameKind kind,
+                                     const MinuteShape& minute);
+
+// The second half of a code's row: its phase keying and what the faults
+// need of its seconds, kept apart so that a program that keys the amplitude
+// alone and has no faults (MS-DOS) links none of it.
 struct CodeSeconds {
   TimeCode code;
+  PhaseOfMinute phase;  // null for a code that keys no phase
   // The seconds of a 60-second minute that never carry a bit.
   bool (*is_marker)(int second);
   // The shape of a bit's symbol; false for a symbol that is no bit.

@@ -84,12 +84,12 @@ inline constexpr TimeCodeTraits kDcf77Code{
     .takes_frame_kind = true,
     .dut1_limit_tenths = 0,
     .encode = EncodeDcf77Minute,
-    .phase = Dcf77PhaseOfMinute,
     .show_named = nullptr,
 };
 
 inline constexpr CodeSeconds kDcf77Seconds{
     .code = TimeCode::kDcf77,
+    .phase = Dcf77PhaseOfMinute,
     .is_marker = [](int second) { return second == 59; },
     .bit_shape =
         [](char symbol, SecondShape& shape) {

@@ -48,12 +48,12 @@ inline constexpr TimeCodeTraits kJjyCode{
     .takes_frame_kind = false,
     .dut1_limit_tenths = 0,
     .encode = [](const CodeFacts& facts, FrameKind) { return EncodeJjyMinute(facts); },
-    .phase = nullptr,
     .show_named = ShowNamedMinute,
 };
 
 inline constexpr CodeSeconds kJjySeconds{
     .code = TimeCode::kJjy,
+    .phase = nullptr,
     .is_marker = IsTenSecondMarker,
     .bit_shape =
         [](char symbol, SecondShape& shape) {

@@ -41,12 +41,12 @@ inline constexpr TimeCodeTraits kMsfCode{
     .takes_frame_kind = false,
     .dut1_limit_tenths = 8,
     .encode = [](const CodeFacts& facts, FrameKind) { return EncodeMsfMinute(facts); },
-    .phase = nullptr,
     .show_named = ShowNamedMinute,
 };
 
 inline constexpr CodeSeconds kMsfSeconds{
     .code = TimeCode::kMsf,
+    .phase = nullptr,
     .is_marker = [](int second) { return second == 0; },
     .bit_shape =
         [](char symbol, SecondShape& shape) {

@@ -13,8 +13,9 @@
 
 namespace minutemark {
 
-// In the order of TimeCode. A machine that sends one code only (MS-DOS)
-// names its row and links nothing of the others.
+// In the order of TimeCode. A machine that sends one code only, on its
+// amplitude alone (MS-DOS), names the first half of its row and links
+// nothing of the others, nor any second half.
 inline constexpr const TimeCodeTraits* kTimeCodes[] = {&kDcf77Code, &kMsfCode, &kWwvbCode,
                                                        &kJjyCode, &kBpcCode};
 inline constexpr const CodeSeconds* kCodeSeconds[] = {&kDcf77Seconds, &kMsfSeconds, &kWwvbSeconds,

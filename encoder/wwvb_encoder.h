@@ -40,13 +40,13 @@ inline constexpr TimeCodeTraits kWwvbCode{
     .takes_frame_kind = false,
     .dut1_limit_tenths = 9,
     .encode = [](const CodeFacts& facts, FrameKind) { return EncodeWwvbMinute(facts); },
-    .phase = [](const CodeFacts& facts, FrameKind,
-                const MinuteShape&) { return EncodeWwvbPhaseMinute(facts); },
     .show_named = ShowNamedMinute,
 };
 
 inline constexpr CodeSeconds kWwvbSeconds{
     .code = TimeCode::kWwvb,
+    .phase = [](const CodeFacts& facts, FrameKind,
+                const MinuteShape&) { return EncodeWwvbPhaseMinute(facts); },
     .is_marker = IsTenSecondMarker,
     .bit_shape =
         [](char symbol, SecondShape& shape) {

@@ -29,7 +29,7 @@ std::string CheckFaultForCode(const ImpairSpec& asked, TimeCode which) {
              std::to_string(asked.amount);
     }
   }
-  if (asked.kind == FaultKind::kPhaseFlip && TraitsOf(which).phase == nullptr) {
+  if (asked.kind == FaultKind::kPhaseFlip && code.phase == nullptr) {
     return code_name + " keys no phase";
   }
   if (asked.kind != FaultKind::kFlip) return "";

@@ -63,7 +63,9 @@ class MachineServices : public TimeFacts {
   // Writes at the cursor and advances it; the rest of the row stays as it was.
   virtual void WriteText(TextView text, Ending ending) = 0;
   // A blank (or "-" when negative), the decimal digits, one trailing blank.
-  virtual void WriteNumber(std::int16_t value, Ending ending) = 0;
+  // Through WriteText, so that a program that never writes a number links
+  // none of this.
+  void WriteNumber(std::int16_t value, Ending ending);
 
   // Sets the data lines D0..D7 of the port whose data register is at address.
   virtual void PortWrite(std::uint16_t address, std::uint8_t byte) = 0;

@@ -13,9 +13,6 @@ class ScreenModelServices : public MachineServices {
   void ClearScreen() override { screen_.Clear(); }
   void MoveCursor(int row, int column) override { screen_.MoveCursor(row, column); }
   void WriteText(TextView text, Ending ending) override { screen_.WriteText(text, ending); }
-  void WriteNumber(std::int16_t value, Ending ending) override {
-    screen_.WriteNumber(value, ending);
-  }
 
   const TextScreen& screen() const { return screen_; }
 

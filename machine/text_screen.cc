@@ -75,6 +75,10 @@ void TextScreen::WriteNumber(std::int16_t value, Ending ending) {
   WriteText(NumberText(value), ending);
 }
 
+void MachineServices::WriteNumber(std::int16_t value, Ending ending) {
+  WriteText(NumberText(value), ending);
+}
+
 FixedText<8> NumberText(std::int16_t value) {
   FixedText<8> text;  // sign, up to five digits, blank
   text.Append(value < 0 ? '-' : ' ');

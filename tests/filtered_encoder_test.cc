@@ -51,8 +51,9 @@ TEST(FilteredEncoder, EachMinuteIsSentAsTheFilterLeftItAndShownAsBuilt) {
   watch(machine, status_lines);
   const std::int64_t end = At(2024, 12, 21, 17, 23, 59, 40);
   clean.RunUntil(end);
-  machine.RunFor(end - machine.now(),
-                 [&] { RunProgram(machine, kDcf77Code, FrameKind::kPlain, &filter); });
+  machine.RunFor(end - machine.now(), [&] {
+    RunProgram(machine, kDcf77Code, kDcf77Seconds, FrameKind::kPlain, &filter);
+  });
 
   // Built at 17:21:59 by the start-up, at 17:22:59 and 17:23:59 by the
   // minute cycle.

@@ -46,7 +46,8 @@ LinuxMachine::LinuxMachine(ProgramClock& clock, Console& console, PortOutput& po
 
 int LinuxMachine::Run() {
   try {
-    RunProgram(*this, TraitsOf(settings_.code), settings_.frame_kind, &hook_);
+    RunProgram(*this, TraitsOf(settings_.code), SecondsOf(settings_.code), settings_.frame_kind,
+               &hook_);
   } catch (const ProgramEnded& ended) {
     port_.Flush();  // a failure to write what was held back fails the run
     return ended.exit_status;

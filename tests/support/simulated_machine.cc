@@ -23,7 +23,7 @@ void SimulatedMachine::ScheduleClockStep(std::int64_t at, std::int64_t delta, bo
 }
 
 SimulatedMachine::RunResult SimulatedMachine::RunFor(std::int64_t duration) {
-  return RunFor(duration, [this] { RunProgram(*this, kDcf77Code, frame_kind_); });
+  return RunFor(duration, [this] { RunProgram(*this, kDcf77Code, kDcf77Seconds, frame_kind_); });
 }
 
 SimulatedMachine::RunResult SimulatedMachine::RunFor(std::int64_t duration,
