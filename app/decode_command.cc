@@ -141,6 +141,7 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::FILE* out, std::
   }
   std::fprintf(out, "# code %s, %s%s\n", d.reader->label,
                o.code ? "as --code says" : "found by its marks", way.c_str());
+  if (!d.phase_note.empty()) std::fprintf(out, "# %s\n", d.phase_note.c_str());
   if (o.seconds) {
     for (std::size_t i = 0; i < d.seconds.size(); ++i) {
       const GridSecond& s = d.seconds[i];

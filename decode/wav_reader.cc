@@ -212,20 +212,22 @@ std::int64_t EachSample(std::istream& in, const WavSamples& wav, std::int64_t mo
 
 namespace {
 
-// The carrier's amplitude in each millisecond, through a filter about 1 kHz
-// wide at `hz` (the samples correlated with the carrier's cosine and sine):
-// noise outside it, which a receiver's narrow filter leaves out too, no
-// longer lifts the reduced level. The first `most` frames only (0: all).
-std::vector<float> NarrowAmplitudes(std::istream& in, const WavSamples& wav, double hz,
-                                    std::int64_t most) {
-  std::vector<float> out;
+// The carrier in each millisecond, through a filter about 1 kHz wide at
+// `hz` (the samples correlated with the carrier's cosine and sine): its
+// magnitude is the amplitude, its angle the phase against a carrier of
+// exactly `hz` from the first sample. Noise outside it, which a receiver's
+// narrow filter leaves out too, no longer lifts the reduced level. The first
+// `most` frames only (0: all).
+std::vector<std::complex<float>> NarrowCarrier(std::istream& in, const WavSamples& wav, double hz,
+                                               std::int64_t most) {
+  std::vector<std::complex<float>> out;
   const double step = 2 * 3.14159265358979323846 * hz / wav.rate;
   const std::complex<double> turn = std::polar(1.0, -step);
   std::complex<double> phasor = 1, sum = 0;
   int count = 0;
   std::int64_t n = 0, block = 0;
   auto close = [&] {
-    if (count > 0) out.push_back(static_cast<float>(std::sqrt(2.0) * std::abs(sum) / count));
+    if (count > 0) out.push_back(std::complex<float>(std::sqrt(2.0) * sum / double(count)));
     sum = 0;
     count = 0;
     // Set afresh each block, so that rounding does not pile up.
@@ -252,7 +254,7 @@ double CarrierOf(std::istream& in, const WavSamples& wav) {
   for (double hz : candidates) {
     if (hz < 1000 || hz > wav.rate / 2.0 - 1000) continue;
     double power = 0;
-    for (float a : NarrowAmplitudes(in, wav, hz, wav.rate * 5LL)) power += a * a;
+    for (std::complex<float> a : NarrowCarrier(in, wav, hz, wav.rate * 5LL)) power += std::norm(a);
     if (power > best_power) best = hz, best_power = power;
   }
   return best;
@@ -263,15 +265,22 @@ double CarrierOf(std::istream& in, const WavSamples& wav) {
 LevelTrack ReadWav(std::istream& in) {
   WavSamples wav = ReadWavSamples(in);
   Envelope envelope = EnvelopeOf(std::move(wav.blocks));
+  std::vector<std::complex<float>> carrier;
+  double mixed_hz = 0;
   if (!envelope.baseband) {
     const double hz = CarrierOf(in, wav);
     if (hz > 0) {
-      envelope.level = std::vector<float>();
-      envelope.level = NarrowAmplitudes(in, wav, hz, 0);
+      std::vector<float>().swap(envelope.level);
+      carrier = NarrowCarrier(in, wav, hz, 0);
+      mixed_hz = hz;
+      envelope.level.reserve(carrier.size());
+      for (std::complex<float> c : carrier) envelope.level.push_back(std::abs(c));
       wav.carrier_hz = static_cast<int>(std::lround(hz));
     }
   }
   LevelTrack track = EnvelopeTrack(envelope);
+  track.carrier = std::move(carrier);
+  track.carrier_mixed_hz = mixed_hz;
   track.end_micros = static_cast<std::int64_t>(wav.seconds * 1e6);
   char line[200];
   if (envelope.baseband) {
