@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 namespace minutemark::decode {
@@ -11,6 +13,7 @@ namespace {
 using Iq = std::complex<double>;
 constexpr double kPi = std::numbers::pi;
 constexpr int kFitSeconds = 8;           // either side of a second, for its reference and its start
+constexpr int kTurnSeconds = 15;         // either side of a second, for its frequency
 constexpr double kLeastAmplitude = 0.3;  // of the seconds around: a fade's depth, not an outage
 constexpr double kLeastCoherence = 0.5;  // a reference second's phase holds still over its window
 constexpr double kLeastSign = 0.5;       // WWVB: the cosine against the reference to call a sign
@@ -59,7 +62,9 @@ struct SecondMeasure {
   double phase = 0;      // of the raised carrier against the frequency found, unwrapped
   double weight = 0;     // 0: not a reference second
   bool readable = false;
-  double a = 0, b = 0;  // the reference: phase a at the window's centre, b a millisecond
+  double step = 0;      // the raised carrier's turn a millisecond, around the second
+  double turned = 0;    // its phase at the window's centre, from the first second's
+  double a = 0, b = 0;  // the reference against it: a at the window's centre, b a millisecond
 };
 
 // Weighted line through (t, y) about t = 0: y(0) and the slope.
@@ -90,9 +95,9 @@ class PhaseReader {
     References();
     CarrierPhaseReading r;
     // The frequency found, with the references' own slopes.
-    double slopes = 0, weights = 0;
-    for (const SecondMeasure& s : m_) slopes += s.weight * s.b, weights += s.weight;
-    r.offset_hz = (step_ + (weights > 0 ? slopes / weights : 0)) / order_ / (2 * kPi) * 1000;
+    double turns = 0, weights = 0;
+    for (const SecondMeasure& s : m_) turns += s.weight * (s.step + s.b), weights += s.weight;
+    r.offset_hz = weights > 0 ? turns / weights / order_ / (2 * kPi) * 1000 : 0;
     if (keying_ == PhaseKeying::kInverted) {
       ReadInversions(r);
     } else {
@@ -105,42 +110,23 @@ class PhaseReader {
   // The carrier's phase at block k of second i, by its reference.
   double PhaseAt(std::size_t i, double k) const {
     const SecondMeasure& s = m_[i];
-    return (step_ * k + s.a + s.b * (k - s.window.centre())) / order_;
+    const double from_centre = k - s.window.centre();
+    return (s.turned + s.step * from_centre + s.a + s.b * from_centre) / order_;
   }
 
-  // The frequency from the turn of the raised carrier from one millisecond
-  // to the next, over all windows; then each second's phase against it.
-  void Measure() {
+  // Each second's window and amplitude; those far below the seconds around
+  // them (an outage, a carrier gone) are neither read nor a reference.
+  void Amplitudes() {
     const auto blocks = static_cast<std::int64_t>(c_.size());
-    Iq turn = 0;
-    for (std::size_t i = 0; i < seconds_.size(); ++i) {
-      m_[i].window = WindowOf(seconds_[i], keying_, blocks);
-      const Window& w = m_[i].window;
-      for (std::int64_t k = w.from; k + 1 < w.to; ++k) {
-        turn += Raised(c_[k + 1], order_) * std::conj(Raised(c_[k], order_));
-      }
-    }
-    step_ = std::arg(turn);
-    for (SecondMeasure& s : m_) {
-      if (s.window.empty()) continue;
-      Iq sum = 0;
-      double magnitudes = 0, amplitudes = 0;
-      Iq rotor = std::polar(1.0, -step_ * static_cast<double>(s.window.from));
-      const Iq rotate = std::polar(1.0, -step_);
-      for (std::int64_t k = s.window.from; k < s.window.to; ++k, rotor *= rotate) {
-        const Iq v = Raised(c_[k], order_);
-        sum += v * rotor;
-        magnitudes += std::abs(v);
-        amplitudes += std::abs(c_[k]);
-      }
-      s.amplitude = amplitudes / static_cast<double>(s.window.to - s.window.from);
-      s.phase = std::arg(sum);
-      s.weight =
-          magnitudes > 0 && std::abs(sum) >= kLeastCoherence * magnitudes ? std::abs(sum) : 0;
-    }
-    // Seconds far below those around them (an outage, a carrier gone) are
-    // neither read nor a reference.
     const std::size_t n = m_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      SecondMeasure& s = m_[i];
+      s.window = WindowOf(seconds_[i], keying_, blocks);
+      if (s.window.empty()) continue;
+      double sum = 0;
+      for (std::int64_t k = s.window.from; k < s.window.to; ++k) sum += std::abs(c_[k]);
+      s.amplitude = sum / static_cast<double>(s.window.to - s.window.from);
+    }
     for (std::size_t i = 0; i < n; ++i) {
       std::vector<double> around;
       for (std::size_t j = i >= 10 ? i - 10 : 0; j < std::min(n, i + 11); ++j) {
@@ -148,8 +134,72 @@ class PhaseReader {
       }
       SecondMeasure& s = m_[i];
       s.readable =
-          !s.window.empty() && s.amplitude >= kLeastAmplitude * Median(around) && s.amplitude > 0;
-      if (!s.readable) s.weight = 0;
+          !s.window.empty() && s.amplitude > 0 && s.amplitude >= kLeastAmplitude * Median(around);
+    }
+  }
+
+  // The frequency about each second: the raised carrier's turn from one
+  // millisecond to the next in each readable second (each counting as
+  // much as the next, however faded, as far as its turns agree), as a line
+  // through the seconds around, so that a recorder's clock that wanders is
+  // followed too, to the recording's ends.
+  void Frequencies() {
+    const std::size_t n = m_.size();
+    std::vector<double> turn(n, 0), agreement(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!m_[i].readable) continue;
+      Iq sum = 0;
+      double magnitudes = 0;
+      for (std::int64_t k = m_[i].window.from; k + 1 < m_[i].window.to; ++k) {
+        const Iq t = Raised(c_[k + 1], order_) * std::conj(Raised(c_[k], order_));
+        sum += t;
+        magnitudes += std::abs(t);
+      }
+      turn[i] = std::arg(sum);
+      agreement[i] = magnitudes > 0 ? std::abs(sum) / magnitudes : 0;
+    }
+    std::vector<double> t, y, w;
+    for (std::size_t i = 0; i < n; ++i) {
+      t.clear(), y.clear(), w.clear();
+      for (std::size_t j = i >= kTurnSeconds ? i - kTurnSeconds : 0;
+           j < std::min(n, i + kTurnSeconds + 1); ++j) {
+        if (agreement[j] <= 0) continue;
+        t.push_back(static_cast<double>(j) - static_cast<double>(i));
+        y.push_back(turn[j]);
+        w.push_back(agreement[j]);
+      }
+      double slope = 0;
+      if (!t.empty()) FitLine(t, y, w, m_[i].step, slope);
+    }
+  }
+
+  // Each second's phase against the frequency, from the phase it turned
+  // by since the second before.
+  void Measure() {
+    Amplitudes();
+    Frequencies();
+    const SecondMeasure* previous = nullptr;
+    for (SecondMeasure& s : m_) {
+      if (s.window.empty()) continue;
+      if (previous) {
+        const double apart = s.window.centre() - previous->window.centre();
+        s.turned = previous->turned + (previous->step + s.step) / 2 * apart;
+      }
+      previous = &s;
+      if (!s.readable) continue;
+      Iq sum = 0;
+      double magnitudes = 0;
+      const double from_centre = static_cast<double>(s.window.from) - s.window.centre();
+      Iq rotor = std::polar(1.0, -(s.turned + s.step * from_centre));
+      const Iq rotate = std::polar(1.0, -s.step);
+      for (std::int64_t k = s.window.from; k < s.window.to; ++k, rotor *= rotate) {
+        const Iq v = Raised(c_[k], order_);
+        sum += v * rotor;
+        magnitudes += std::abs(v);
+      }
+      s.phase = std::arg(sum);
+      s.weight =
+          magnitudes > 0 && std::abs(sum) >= kLeastCoherence * magnitudes ? std::abs(sum) : 0;
     }
     // Unwrapped from one reference second to the next.
     double last = 0;
@@ -323,7 +373,6 @@ class PhaseReader {
   const std::vector<GridSecond>& seconds_;
   int order_;
   std::vector<SecondMeasure> m_;
-  double step_ = 0;  // the raised carrier's turn a millisecond
 };
 
 }  // namespace
