@@ -141,7 +141,8 @@ set_rate() {
   printf "$bytes" | dd of="$1" bs=1 seek=24 conv=notrunc status=none
 }
 # code, start, minutes, the run's other options: the six-minute frames from 12:10, leap
-# minutes, faults of the phase, noise, fading, and WWVB's square wave at 48 kHz.
+# minutes, faults of the phase, of the amplitude (a WWVB minute whose time cannot be read
+# takes its sign from the next), noise, fading, and WWVB's square wave at 48 kHz.
 while read -r code start minutes extra; do
   # shellcheck disable=SC2086
   run "$code" "$start" "$minutes" --trace "$work/p.vcd" --output "wav:$work/p.wav" $extra
@@ -161,6 +162,8 @@ wwvb 2016-12-31T23:58:00 3
 dcf77 2016-12-31T23:58:00 3
 wwvb 2027-01-02T12:00:00 2 --impair phase-flip:5@1
 dcf77 2027-01-02T12:00:00 2 --impair phase-flip:30@1
+wwvb 2027-01-02T12:00:00 2 --impair flip:12@1
+dcf77 2027-01-02T12:00:00 2 --impair drop:30@1
 wwvb 2027-01-02T12:00:00 2 --impair noise:20
 dcf77 2027-01-02T12:00:00 2 --impair noise:20
 wwvb 2027-01-02T12:00:00 2 --impair fade:10
