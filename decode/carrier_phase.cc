@@ -19,6 +19,8 @@ constexpr double kFirstChipMs = 200;
 constexpr double kLeastDeviation = 0.1;  // tan 5.7 degrees: less is no keying
 constexpr double kLagSpanMs = 3;         // the chips searched either side of the second's start
 constexpr double kLagStepMs = 0.1;
+constexpr double kOwnLagMs = 1.5;      // a second's own lag, either side of the recording's
+constexpr double kOwnLagStepMs = 0.3;  // coarse: the line through the seconds around refines it
 
 class PhaseReader {
  public:
@@ -155,9 +157,30 @@ class PhaseReader {
       }
       if (score > best) best = score, lag = l;
     }
-    std::vector<double> d(seconds_.size(), 0), strengths;
+    // Then each second's own: where it keys most strongly near that lag,
+    // as a line through the seconds around (edges that noise moves by a
+    // millisecond would lose much of a chip of 1.5 ms).
+    std::vector<double> own(seconds_.size(), 0), strength(seconds_.size(), 0);
     for (std::size_t i : readable) {
-      d[i] = Correlation(keyed[i], lag, t);
+      for (double l = std::max(-kLagSpanMs, lag - kOwnLagMs);
+           l <= std::min(kLagSpanMs, lag + kOwnLagMs) + 1e-9; l += kOwnLagStepMs) {
+        const double c = std::abs(Correlation(keyed[i], l, t));
+        if (c > strength[i]) strength[i] = c, own[i] = l;
+      }
+    }
+    std::vector<double> d(seconds_.size(), 0), strengths, at, chips, weights;
+    for (std::size_t i : readable) {
+      at.clear(), chips.clear(), weights.clear();
+      for (std::size_t j = i >= kStartSeconds ? i - kStartSeconds : 0;
+           j < std::min(seconds_.size(), i + kStartSeconds + 1); ++j) {
+        if (strength[j] <= 0) continue;
+        at.push_back(static_cast<double>(j) - static_cast<double>(i));
+        chips.push_back(keyed[j].chips_ms + own[j] - keyed[i].chips_ms);
+        weights.push_back(strength[j] * strength[j]);
+      }
+      double fitted = lag, slope = 0;
+      FitLine(at, chips, weights, fitted, slope);
+      d[i] = Correlation(keyed[i], std::clamp(fitted, -kLagSpanMs, kLagSpanMs), t);
       strengths.push_back(std::abs(d[i]));
     }
     const double typical = Median(strengths);
