@@ -37,6 +37,27 @@ std::string SymbolsOf(const LevelTrack& track, Decoding& d, bool& sign_open) {
   return std::move(r.symbols);
 }
 
+char Other(char symbol) { return symbol == '0' ? '1' : '0'; }
+
+// A carrier recorded through an alias or a lower sideband has its spectrum
+// mirrored, so DCF77's steps read the other way: whether the phase of the
+// recording fits the code's checks far better inverted.
+bool FitsInverted(const CodeReader& reader, const std::vector<DecodedMinute>& minutes,
+                  const std::vector<std::string>& phases) {
+  std::size_t as_read = 0, inverted = 0;
+  for (std::size_t i = 0; i < minutes.size(); ++i) {
+    std::string other = phases[i];
+    for (char& c : other) c = c == '?' ? c : Other(c);
+    MinuteRead a = minutes[i].read, b = minutes[i].read;
+    a.faults.clear(), b.faults.clear();
+    reader.check_phase(phases[i], minutes[i].symbols, a);
+    reader.check_phase(other, minutes[i].symbols, b);
+    as_read += a.faults.size();
+    inverted += b.faults.size();
+  }
+  return as_read >= 10 && inverted * 4 < as_read;
+}
+
 }  // namespace
 
 void ReadPhase(const LevelTrack& track, Decoding& d) {
@@ -59,13 +80,21 @@ void ReadPhase(const LevelTrack& track, Decoding& d) {
       if (told[i] == 0 && i + gap < signs.size()) told[i] = signs[i + gap];
     }
   }
+  for (std::size_t i = 0; i < d.minutes.size(); ++i) {
+    for (char& c : phases[i]) {
+      if (c != '?' && told[i] <= 0) c = told[i] < 0 ? Other(c) : '?';
+    }
+  }
+  if (!sign_open && !track.carrier.empty() && FitsInverted(reader, d.minutes, phases)) {
+    for (std::string& phase : phases) {
+      for (char& c : phase) c = c == '?' ? c : Other(c);
+    }
+    d.phase_note += ", read the other way round (the carrier's spectrum mirrored)";
+  }
   d.ok_minutes = 0;
   for (std::size_t i = 0; i < d.minutes.size(); ++i) {
     DecodedMinute& m = d.minutes[i];
     std::string& phase = phases[i];
-    for (char& c : phase) {
-      if (c != '?' && told[i] <= 0) c = told[i] < 0 ? (c == '0' ? '1' : '0') : '?';
-    }
     for (std::size_t s = 0; s < phase.size(); ++s) {
       // A second without its amplitude symbol is said once, already.
       if (phase[s] == '?' && m.symbols[s] != '?') {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "decode/code_reader.h"
+#include "decode/phase_reading.h"
 #include "tests/support/phase_demod.h"
 
 namespace minutemark::decode {
@@ -184,6 +185,34 @@ TEST(ReadCarrierPhase, FindsNoPhaseOnACarrierNotKeyed) {
   for (PhaseKeying keying : {PhaseKeying::kInverted, PhaseKeying::kChips}) {
     const Recording r = MadeRecording(keying, false);
     EXPECT_EQ(ReadCarrierPhase(r.iq, keying, r.seconds).symbols, "");
+  }
+}
+
+// A DCF77 carrier through an alias or a lower sideband: its steps the other
+// way round, which its amplitude bits tell.
+TEST(ReadPhase, ReadsAMirroredCarrierTheOtherWayRound) {
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored);
+    Recording r = MadeRecording(PhaseKeying::kChips, true);
+    LevelTrack track;
+    for (std::complex<float> c : r.iq) track.carrier.push_back(mirrored ? std::conj(c) : c);
+    Decoding d;
+    d.reader = &kDcf77Reader;
+    d.seconds = r.seconds;
+    for (std::size_t first = 0; first < r.bits.size(); first += 60) {
+      d.minutes.push_back({r.seconds[first].start_micros, first, r.bits.substr(first, 60), {}});
+    }
+    ReadPhase(track, d);
+    EXPECT_EQ(d.phase_note.find("the other way round") != std::string::npos, mirrored);
+    std::string want = r.bits;
+    want.replace(100, 3, "???");
+    for (const DecodedMinute& m : d.minutes) {
+      ASSERT_FALSE(m.read.fields.empty());
+      EXPECT_EQ(m.read.fields.back().value, want.substr(m.first_second, 60));
+      for (const std::string& fault : m.read.faults)
+        EXPECT_NE(fault.find("not read"), std::string::npos) << fault;
+    }
+    EXPECT_EQ(d.ok_minutes, 3);  // the minute of the outage says its seconds
   }
 }
 
