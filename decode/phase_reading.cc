@@ -39,8 +39,8 @@ std::string SymbolsOf(const LevelTrack& track, Decoding& d, bool& sign_open) {
 
 char Other(char symbol) { return symbol == '0' ? '1' : '0'; }
 
-// A carrier recorded through an alias or a lower sideband has its spectrum
-// mirrored, so DCF77's steps read the other way: whether the phase of the
+// A carrier recorded through an alias or a lower sideband is mirrored in
+// frequency, so DCF77's steps read the other way: whether the phase of the
 // recording fits the code's checks far better inverted.
 bool FitsInverted(const CodeReader& reader, const std::vector<DecodedMinute>& minutes,
                   const std::vector<std::string>& phases) {
@@ -89,7 +89,7 @@ void ReadPhase(const LevelTrack& track, Decoding& d) {
     for (std::string& phase : phases) {
       for (char& c : phase) c = c == '?' ? c : Other(c);
     }
-    d.phase_note += ", read the other way round (the carrier's spectrum mirrored)";
+    d.phase_note += ", read the other way round (the carrier mirrored in frequency)";
   }
   d.ok_minutes = 0;
   for (std::size_t i = 0; i < d.minutes.size(); ++i) {
