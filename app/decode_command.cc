@@ -98,6 +98,9 @@ std::string DecodeHelpText() {
          "WAV: a carrier at 77.5, 60 or 40 kHz, the square waves the program plays at\n"
          "48 kHz for them, or a receiver's demodulated output line, either way up. The\n"
          "envelope's threshold follows the signal, so a fading carrier still decodes.\n"
+         "WWVB and DCF77 minutes get phase= (each second's phase symbol, ? where it could\n"
+         "not be read) from a trace's phase wire or a WAV's carrier keyed in its phase,\n"
+         "checked against the frame's fixed bits (WWVB) or the amplitude bits (DCF77).\n"
          "\n"
          "  --code CODE   read this code (dcf77, msf, wwvb, jjy) instead of finding it by\n"
          "                its marks\n"
@@ -141,6 +144,7 @@ int RunDecodeCommand(const std::vector<std::string>& args, std::FILE* out, std::
   }
   std::fprintf(out, "# code %s, %s%s\n", d.reader->label,
                o.code ? "as --code says" : "found by its marks", way.c_str());
+  if (!d.phase_note.empty()) std::fprintf(out, "# %s\n", d.phase_note.c_str());
   if (o.seconds) {
     for (std::size_t i = 0; i < d.seconds.size(); ++i) {
       const GridSecond& s = d.seconds[i];

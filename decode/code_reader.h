@@ -35,6 +35,13 @@ struct MinuteRead {
   std::vector<std::string> faults;
 };
 
+// How a code keys its carrier's phase, for reading it from a carrier.
+enum class PhaseKeying {
+  kNone,
+  kInverted,  // the carrier inverted for a 1 (WWVB), read in the full-power part of a second
+  kChips,     // a pseudo-random sequence of small steps, complemented for a 1 (DCF77)
+};
+
 struct CodeReader {
   const char* name;   // on the command line: "dcf77"
   const char* label;  // in the report: "DCF77"
@@ -52,7 +59,14 @@ struct CodeReader {
   std::span<const FieldPlace> (*places)(const MinuteRead& read);
   // Null for a code without a phase track; else the faults of one minute's
   // phase symbols ('0'/'1', one a second) beside its amplitude symbols.
+  // '?' stands for a second whose phase could not be read.
   void (*check_phase)(std::string_view phase, std::string_view symbols, MinuteRead& out);
+  PhaseKeying keying;
+  // Where the carrier leaves the sign of the phase open (an inversion read
+  // against a reference that may itself be inverted): +1 when the minute's
+  // phase symbols read as they are, -1 when they read inverted, 0 when the
+  // minute cannot tell. Null for a keying whose sign is never open.
+  int (*phase_sign)(std::string_view phase, const MinuteRead& read);
 };
 
 // Gives a minute that names no year (JJY's call-sign minutes) the year of

@@ -74,7 +74,7 @@ std::span<const FieldPlace> Dcf77Places(const MinuteRead&) { return kDcf77Places
 // carry no agreed content.
 void Dcf77Phase(std::string_view phase, std::string_view s, MinuteRead& out) {
   for (std::size_t i = 15; i <= 58 && i < s.size() && i < phase.size(); ++i) {
-    if ((s[i] == '0' || s[i] == '1') && phase[i] != s[i]) {
+    if ((s[i] == '0' || s[i] == '1') && phase[i] != '?' && phase[i] != s[i]) {
       out.faults.push_back(AtSecond(static_cast<int>(i), "phase bit differs from the amplitude"));
     }
   }
@@ -82,8 +82,8 @@ void Dcf77Phase(std::string_view phase, std::string_view s, MinuteRead& out) {
 
 }  // namespace
 
-const CodeReader kDcf77Reader = {"dcf77",   "DCF77",     SecondEdge::kReduction,
-                                 true,      Dcf77Symbol, Dcf77Begins,
-                                 Dcf77Read, Dcf77Places, Dcf77Phase};
+const CodeReader kDcf77Reader = {
+    "dcf77",     "DCF77",    SecondEdge::kReduction, true,   Dcf77Symbol, Dcf77Begins, Dcf77Read,
+    Dcf77Places, Dcf77Phase, PhaseKeying::kChips,    nullptr};
 
 }  // namespace minutemark::decode

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "decode/phase_reading.h"
+
 namespace minutemark::decode {
 namespace {
 
@@ -51,6 +53,7 @@ Decoding Decode(const LevelTrack& track, const CodeReader* only) {
       }
     }
   }
+  ReadPhase(track, best);
   return best;
 }
 

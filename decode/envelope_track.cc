@@ -120,11 +120,16 @@ LevelTrack EnvelopeTrack(Envelope& envelope) {
   for (std::int64_t k = 0; k < n; ++k) {
     if (k % 10 == 0) (reduced[k] ? reduced_levels : full_levels).push_back(level[k]);
     if (k == 0 || reduced[k] == reduced[k - 1]) continue;
-    // Where the level crossed the threshold between the middles of the two blocks.
-    const double before = smooth[k - 1], after = smooth[k];
+    // The hysteresis turns the state a block or two after the level crossed
+    // the threshold: the crossing is between the middles of the two blocks
+    // that lie either side of it, found back from here.
+    std::int64_t at = k;
+    auto past = [&](std::int64_t j) { return (smooth[j] < threshold(j)) == reduced[k]; };
+    while (at > 1 && k - at < kShortestRunMs && past(at - 1)) --at;
+    const double before = smooth[at - 1], after = smooth[at];
     const double share =
-        before == after ? 0.5 : std::clamp((before - threshold(k)) / (before - after), 0.0, 1.0);
-    const auto micros = static_cast<std::int64_t>((static_cast<double>(k) - 0.5 + share) * 1000);
+        before == after ? 0.5 : std::clamp((before - threshold(at)) / (before - after), 0.0, 1.0);
+    const auto micros = static_cast<std::int64_t>((static_cast<double>(at) - 0.5 + share) * 1000);
     track.changes.push_back({micros, static_cast<bool>(reduced[k])});
   }
   // In dB (a log) for a carrier: the ratio of the medians; a reduced level

@@ -97,7 +97,8 @@ std::span<const FieldPlace> JjyPlaces(const MinuteRead& read) {
 
 }  // namespace
 
-const CodeReader kJjyReader = {"jjy",     "JJY",   SecondEdge::kRise, false,  JjySymbol,
-                               JjyBegins, JjyRead, JjyPlaces,         nullptr};
+const CodeReader kJjyReader = {"jjy",     "JJY",   SecondEdge::kRise, false,   JjySymbol,
+                               JjyBegins, JjyRead, JjyPlaces,         nullptr, PhaseKeying::kNone,
+                               nullptr};
 
 }  // namespace minutemark::decode

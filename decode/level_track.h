@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <complex>
 #include <cstdint>
 #include <iterator>
 #include <stdexcept>
@@ -37,6 +38,11 @@ struct LevelTrack {
   std::string description;         // one line on what was read, for the report's head
   bool has_phase = false;          // the recording carries the phase symbols
   std::vector<PhaseChange> phase;  // in time order; 0 before the first
+  // A carrier's I/Q, one value a millisecond, against the carrier_hz the
+  // recording was mixed with: its phase is read from these. Empty for a
+  // trace and a baseband line.
+  std::vector<std::complex<float>> carrier;
+  double carrier_mixed_hz = 0;  // the frequency the I/Q is against
 };
 
 // The phase symbol at `micros` of a track that has them.

@@ -153,16 +153,8 @@ Decoding DecodeWith(const LevelTrack& track, const CodeReader& reader) {
       const bool keyed = d.symbols[i] == 'C' || (i + 1 < n && d.symbols[i + 1] == 'C');
       SecondFaults(reader, d.seconds[i], d.symbols[i], keyed, static_cast<int>(i - from), own);
     }
+    m.first_second = from;
     reader.read(m.symbols, m.read);
-    if (track.has_phase && reader.check_phase) {
-      std::string phase;
-      // The symbol is held from the second's start: read it mid-second.
-      for (std::size_t i = from; i < to; ++i) {
-        phase += PhaseAt(track, d.seconds[i].start_micros + 500'000) ? '1' : '0';
-      }
-      reader.check_phase(phase, m.symbols, m.read);
-      m.read.fields.push_back({"phase", std::move(phase)});
-    }
     // What the code's reader says of a second without a symbol adds nothing.
     for (const std::string& fault : m.read.faults) {
       const bool unread = std::any_of(own.begin(), own.end(), [&](const std::string& o) {

@@ -17,6 +17,7 @@ namespace minutemark::decode {
 
 struct DecodedMinute {
   std::int64_t start_micros;  // of its first second, in the recording
+  std::size_t first_second;   // its index in the decoding's seconds
   std::string symbols;        // one a second
   MinuteRead read;
   bool ok() const { return read.faults.empty(); }
@@ -30,6 +31,7 @@ struct Decoding {
   std::vector<DecodedMinute> minutes;
   int ok_minutes = 0;
   int readable_seconds = 0;  // with a symbol of the code
+  std::string phase_note;    // what was read of a carrier's phase, for the report's head
 };
 
 Decoding DecodeWith(const LevelTrack& track, const CodeReader& reader);

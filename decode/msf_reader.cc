@@ -102,6 +102,7 @@ std::span<const FieldPlace> MsfPlaces(const MinuteRead&) { return kMsfPlaces; }
 }  // namespace
 
 const CodeReader kMsfReader = {
-    "msf", "MSF", SecondEdge::kReduction, true, MsfSymbol, MsfBegins, MsfRead, MsfPlaces, nullptr};
+    "msf",     "MSF",   SecondEdge::kReduction, true,   MsfSymbol, MsfBegins, MsfRead,
+    MsfPlaces, nullptr, PhaseKeying::kNone,     nullptr};
 
 }  // namespace minutemark::decode

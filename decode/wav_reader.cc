@@ -75,6 +75,10 @@ double SampleAt(const unsigned char* at, const Format& f) {
   }
 }
 
+// The first sample of millisecond `block`: sample n lies in n * 1000 / rate,
+// found so once a millisecond rather than by a division a sample.
+std::int64_t FirstSampleOf(std::int64_t block, int rate) { return (block * rate + 999) / 1000; }
+
 // Millisecond blocks of the first channel, and the zero crossings of the
 // first two seconds for the carrier's frequency.
 class BlockMaker {
@@ -82,12 +86,14 @@ class BlockMaker {
   explicit BlockMaker(int rate) : rate_(rate) {}
 
   void Add(double x) {
-    const std::int64_t block = n_ * 1000 / rate_;
-    if (block != current_) Close(block);
+    if (n_ >= next_block_at_) {
+      Close(current_ + 1);
+      next_block_at_ = FirstSampleOf(current_ + 1, rate_);
+    }
     sum_ += x;
     squares_ += x * x;
     ++count_;
-    if (block < kCountedBlocks && (x >= 0) != (last_ >= 0) && x >= 0) ++crossings_;
+    if (current_ < kCountedBlocks && (x >= 0) != (last_ >= 0) && x >= 0) ++crossings_;
     last_ = x;
     ++n_;
   }
@@ -131,6 +137,7 @@ class BlockMaker {
   int rate_;
   std::int64_t n_ = 0;
   std::int64_t current_ = 0;
+  std::int64_t next_block_at_ = FirstSampleOf(1, rate_);
   double sum_ = 0, squares_ = 0;
   int count_ = 0;
   int crossings_ = 0;
@@ -138,6 +145,30 @@ class BlockMaker {
   std::vector<Block> blocks_;
   std::vector<std::pair<float, int>> counted_;
 };
+
+// EachSample, with `take` inlined: the decoder's own passes over hundreds
+// of millions of samples.
+template <typename Take>
+std::int64_t Samples(std::istream& in, const WavSamples& wav, std::int64_t most, Take&& take) {
+  const Format format{wav.format.tag, wav.format.channels, wav.format.rate, wav.format.bits};
+  in.clear();
+  in.seekg(wav.data_at);
+  const int frame = format.channels * format.bits / 8;
+  std::vector<unsigned char> chunk(static_cast<std::size_t>(frame) * 8192);
+  std::uint64_t read = 0;
+  std::int64_t frames = 0;
+  while (read < wav.data_bytes && in && (most == 0 || frames < most)) {
+    const std::uint64_t want = std::min<std::uint64_t>(chunk.size(), wav.data_bytes - read);
+    in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(want));
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    read += got;
+    for (std::size_t at = 0; at + frame <= got && (most == 0 || frames < most); at += frame) {
+      take(SampleAt(&chunk[at], format));
+      ++frames;
+    }
+  }
+  return frames;
+}
 
 }  // namespace
 
@@ -181,7 +212,7 @@ WavSamples ReadWavSamples(std::istream& in) {
                        : data_bytes;
   wav.format = {format.tag, format.channels, format.rate, format.bits};
   BlockMaker blocks(format.rate);
-  const std::int64_t frames = EachSample(in, wav, 0, [&](double x) { blocks.Add(x); });
+  const std::int64_t frames = Samples(in, wav, 0, [&](double x) { blocks.Add(x); });
   wav.seconds = static_cast<double>(frames) / format.rate;
   wav.carrier_hz = blocks.CarrierHz();
   wav.blocks = blocks.Finish();
@@ -190,52 +221,48 @@ WavSamples ReadWavSamples(std::istream& in) {
 
 std::int64_t EachSample(std::istream& in, const WavSamples& wav, std::int64_t most,
                         const std::function<void(double)>& take) {
-  const Format format{wav.format.tag, wav.format.channels, wav.format.rate, wav.format.bits};
-  in.clear();
-  in.seekg(wav.data_at);
-  const int frame = format.channels * format.bits / 8;
-  std::vector<unsigned char> chunk(static_cast<std::size_t>(frame) * 8192);
-  std::uint64_t read = 0;
-  std::int64_t frames = 0;
-  while (read < wav.data_bytes && in && (most == 0 || frames < most)) {
-    const std::uint64_t want = std::min<std::uint64_t>(chunk.size(), wav.data_bytes - read);
-    in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(want));
-    const std::size_t got = static_cast<std::size_t>(in.gcount());
-    read += got;
-    for (std::size_t at = 0; at + frame <= got && (most == 0 || frames < most); at += frame) {
-      take(SampleAt(&chunk[at], format));
-      ++frames;
-    }
-  }
-  return frames;
+  return Samples(in, wav, most, take);
 }
 
 namespace {
 
-// The carrier's amplitude in each millisecond, through a filter about 1 kHz
-// wide at `hz` (the samples correlated with the carrier's cosine and sine):
-// noise outside it, which a receiver's narrow filter leaves out too, no
-// longer lifts the reduced level. The first `most` frames only (0: all).
-std::vector<float> NarrowAmplitudes(std::istream& in, const WavSamples& wav, double hz,
-                                    std::int64_t most) {
-  std::vector<float> out;
+// The carrier in each millisecond, through a filter about 1 kHz wide at
+// `hz` (the samples correlated with the carrier's cosine and sine): its
+// magnitude is the amplitude, its angle the phase against a carrier of
+// exactly `hz` from the first sample. Noise outside it, which a receiver's
+// narrow filter leaves out too, no longer lifts the reduced level. The first
+// `most` frames only (0: all).
+std::vector<std::complex<float>> NarrowCarrier(std::istream& in, const WavSamples& wav, double hz,
+                                               std::int64_t most) {
+  std::vector<std::complex<float>> out;
   const double step = 2 * 3.14159265358979323846 * hz / wav.rate;
   const std::complex<double> turn = std::polar(1.0, -step);
-  std::complex<double> phasor = 1, sum = 0;
+  double re = 1, im = 0, sum_re = 0, sum_im = 0;  // the carrier's phasor, and the sum
   int count = 0;
-  std::int64_t n = 0, block = 0;
+  std::int64_t n = 0, block = 0, next_block_at = FirstSampleOf(1, wav.rate);
   auto close = [&] {
-    if (count > 0) out.push_back(static_cast<float>(std::sqrt(2.0) * std::abs(sum) / count));
-    sum = 0;
+    if (count > 0) {
+      const double scale = std::sqrt(2.0) / count;
+      out.push_back({static_cast<float>(sum_re * scale), static_cast<float>(sum_im * scale)});
+    }
+    sum_re = sum_im = 0;
     count = 0;
     // Set afresh each block, so that rounding does not pile up.
-    phasor = std::polar(1.0, -std::fmod(step * static_cast<double>(n), 2 * 3.14159265358979323846));
+    const double angle = -std::fmod(step * static_cast<double>(n), 2 * 3.14159265358979323846);
+    re = std::cos(angle);
+    im = std::sin(angle);
   };
-  EachSample(in, wav, most, [&](double x) {
-    const std::int64_t b = n * 1000 / wav.rate;
-    if (b != block) close(), block = b;
-    sum += x * phasor;
-    phasor *= turn;
+  Samples(in, wav, most, [&](double x) {
+    if (n >= next_block_at) {
+      close();
+      next_block_at = FirstSampleOf(++block + 1, wav.rate);
+    }
+    // By hand: the library's complex product checks each result for NaN.
+    sum_re += x * re;
+    sum_im += x * im;
+    const double next_re = re * turn.real() - im * turn.imag();
+    im = re * turn.imag() + im * turn.real();
+    re = next_re;
     ++count;
     ++n;
   });
@@ -252,7 +279,7 @@ double CarrierOf(std::istream& in, const WavSamples& wav) {
   for (double hz : candidates) {
     if (hz < 1000 || hz > wav.rate / 2.0 - 1000) continue;
     double power = 0;
-    for (float a : NarrowAmplitudes(in, wav, hz, wav.rate * 5LL)) power += a * a;
+    for (std::complex<float> a : NarrowCarrier(in, wav, hz, wav.rate * 5LL)) power += std::norm(a);
     if (power > best_power) best = hz, best_power = power;
   }
   return best;
@@ -263,15 +290,22 @@ double CarrierOf(std::istream& in, const WavSamples& wav) {
 LevelTrack ReadWav(std::istream& in) {
   WavSamples wav = ReadWavSamples(in);
   Envelope envelope = EnvelopeOf(std::move(wav.blocks));
+  std::vector<std::complex<float>> carrier;
+  double mixed_hz = 0;
   if (!envelope.baseband) {
     const double hz = CarrierOf(in, wav);
     if (hz > 0) {
-      envelope.level = std::vector<float>();
-      envelope.level = NarrowAmplitudes(in, wav, hz, 0);
+      std::vector<float>().swap(envelope.level);
+      carrier = NarrowCarrier(in, wav, hz, 0);
+      mixed_hz = hz;
+      envelope.level.reserve(carrier.size());
+      for (std::complex<float> c : carrier) envelope.level.push_back(std::abs(c));
       wav.carrier_hz = static_cast<int>(std::lround(hz));
     }
   }
   LevelTrack track = EnvelopeTrack(envelope);
+  track.carrier = std::move(carrier);
+  track.carrier_mixed_hz = mixed_hz;
   track.end_micros = static_cast<std::int64_t>(wav.seconds * 1e6);
   char line[200];
   if (envelope.baseband) {

@@ -2,6 +2,10 @@
 // 800 ms for a marker (written 2); markers at 0, 9, 19, ... 59, and also at
 // 60 in a minute with a leap second. The minute begins at the second of two
 // markers in a row and names itself, in UTC.
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
 #include "decode/code_reader.h"
 #include "decode/field_reading.h"
 
@@ -72,24 +76,97 @@ constexpr FieldPlace kWwvbPlaces[] = {
 
 std::span<const FieldPlace> WwvbPlaces(const MinuteRead&) { return kWwvbPlaces; }
 
-// The phase frame's fixed parts: its sync word in seconds 0-12 and the 0 of
-// second 59 (repeated in a leap second's 60). The time word is not read.
+// The phase frame's fixed parts. A minute of time frame has its sync word
+// in seconds 0-12 and a 0 in second 59 (and in a leap second's 60). From
+// XX:10 and XX:40 six minutes carry one 360-bit symbol instead: a 127-bit
+// sequence of the shift register x^7 + x^6 + x^5 + x^2 + 1 (each bit the xor
+// of those 2, 5, 6 and 7 before it, whichever sequence of the table it
+// is), a fixed 106-bit timing word, and the sequence reversed (each bit the
+// xor of those 1, 2, 5 and 7 before it). Each check is one second whose
+// bit is known, or follows from the bits before it in the minute: inverted,
+// every one of them fails, which is how the sign is told.
+constexpr std::string_view kSync = "0011101101000";
+constexpr std::string_view kTimingWord =
+    "1101000111010110010110011011100011000010110100111010010101000010111000"
+    "101101011011011111111000000100100100";
+constexpr int kSequenceBits = 127;
+
+// The symbol's bit index of second 0 of the minute, or -1 in a time frame.
+int SymbolBitOf(const MinuteRead& r) {
+  const int into = r.minute % 30 - 10;
+  return r.time_known && r.utc && into >= 0 && into < 6 ? 60 * into : -1;
+}
+
+// Calls `check(second, fits)` for each second whose bit the frame fixes;
+// `fits` is -1 where a '?' leaves it open.
+template <typename Check>
+void EachFixedBit(std::string_view phase, const MinuteRead& r, Check check) {
+  auto bit = [&](std::size_t s) { return phase[s] == '1'; };
+  auto open = [&](std::initializer_list<std::size_t> seconds) {
+    for (std::size_t s : seconds) {
+      if (phase[s] == '?') return true;
+    }
+    return false;
+  };
+  const int first = SymbolBitOf(r);
+  for (std::size_t s = 0; s < phase.size(); ++s) {
+    if (first < 0) {
+      if (s >= kSync.size() && s < 59) continue;
+      const char want = s < kSync.size() ? kSync[s] : '0';
+      check(s, phase[s] == '?' ? -1 : phase[s] == want);
+      continue;
+    }
+    const int k = first + static_cast<int>(s);
+    constexpr int kReversedFrom = kSequenceBits + static_cast<int>(kTimingWord.size());
+    if (k >= kSequenceBits && k < kReversedFrom) {
+      check(s, phase[s] == '?' ? -1 : phase[s] == kTimingWord[k - kSequenceBits]);
+    } else if (s >= 7 && (k < kSequenceBits || k >= kReversedFrom + 7)) {
+      const bool forward = k < kSequenceBits;
+      const std::size_t a = forward ? 2 : 1, b = forward ? 5 : 2, c = forward ? 6 : 5;
+      const bool fits = bit(s) == (bit(s - a) ^ bit(s - b) ^ bit(s - c) ^ bit(s - 7));
+      check(s, open({s, s - a, s - b, s - c, s - 7}) ? -1 : fits);
+    }
+  }
+}
+
 void WwvbPhase(std::string_view phase, std::string_view, MinuteRead& out) {
-  constexpr std::string_view kSync = "0011101101000";
   if (phase.size() < 60) return;
-  if (phase.substr(0, kSync.size()) != kSync) {
-    out.faults.push_back("phase sync word " + std::string(phase.substr(0, kSync.size())) +
-                         " is not " + std::string(kSync));
+  if (SymbolBitOf(out) < 0) {
+    std::vector<std::size_t> unfit;
+    EachFixedBit(phase, out, [&](std::size_t s, int fits) {
+      if (fits == 0) unfit.push_back(s);
+    });
+    if (!unfit.empty() && unfit.front() < kSync.size()) {
+      out.faults.push_back("phase sync word " + std::string(phase.substr(0, kSync.size())) +
+                           " is not " + std::string(kSync));
+    }
+    for (std::size_t s : unfit) {
+      if (s >= 59) out.faults.push_back(AtSecond(static_cast<int>(s), "phase bit not 0"));
+    }
+    return;
   }
-  for (std::size_t i = 59; i < phase.size(); ++i) {
-    if (phase[i] != '0') out.faults.push_back(AtSecond(static_cast<int>(i), "phase bit not 0"));
-  }
+  EachFixedBit(phase, out, [&](std::size_t s, int fits) {
+    if (fits == 0) {
+      out.faults.push_back(
+          AtSecond(static_cast<int>(s), "phase bit does not fit the six-minute symbol"));
+    }
+  });
+}
+
+int WwvbPhaseSign(std::string_view phase, const MinuteRead& read) {
+  if (phase.size() < 60 || !read.time_known) return 0;
+  int fit = 0, unfit = 0;
+  EachFixedBit(phase, read, [&](std::size_t, int fits) {
+    fit += fits == 1;
+    unfit += fits == 0;
+  });
+  return fit >= unfit + 3 ? 1 : unfit >= fit + 3 ? -1 : 0;
 }
 
 }  // namespace
 
-const CodeReader kWwvbReader = {"wwvb",   "WWVB",     SecondEdge::kReduction,
-                                false,    WwvbSymbol, WwvbBegins,
-                                WwvbRead, WwvbPlaces, WwvbPhase};
+const CodeReader kWwvbReader = {
+    "wwvb",     "WWVB",    SecondEdge::kReduction, false,        WwvbSymbol, WwvbBegins, WwvbRead,
+    WwvbPlaces, WwvbPhase, PhaseKeying::kInverted, WwvbPhaseSign};
 
 }  // namespace minutemark::decode

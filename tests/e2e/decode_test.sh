@@ -71,6 +71,8 @@ for code in dcf77 jjy; do
     # shellcheck disable=SC2086
     "$receiver" "$work/r.vcd" "$work/r.wav" $way || fail "receiver_wav: status $?"
     decodes "$work/r.wav" "$label" "$code receiver output, $way"
+    # A receiver's output has no phase: no phase= and no fault for it.
+    ! grep -q 'phase' "$work/decoded" || fail "$code $way receiver: $(cat "$work/decoded")"
     want=$([ "${way% ac}" = plain ] && echo high || echo low)
     grep -q "^# code $label, found by its marks, the line $want while the carrier is reduced$" \
       "$work/decoded" || fail "$code $way receiver: $(sed -n 2p "$work/decoded")"
@@ -114,6 +116,70 @@ for code in wwvb dcf77; do
   run "$code" '2027-01-02 12:00:00' 2 --output none --phase off --trace "$work/p.vcd"
   decodes "$work/p.vcd" "$(echo "$code" | tr a-z A-Z)" "$code --phase off"
   ! grep -q 'phase=' "$work/decoded" || fail "$code --phase off: $(cat "$work/decoded")"
+done
+
+# --- Phase bits from a WAV's carrier: the lines of the trace of the same run ------------
+# same_as_trace WHAT WAV [moved]: decode reads WAV to the minute lines (and the status) it
+# reads $work/p.vcd to; with `moved`, but for where the minutes begin.
+same_as_trace() {
+  local what=$1 wav=$2 moved=${3:-} status=0 trace_status=0 strip='/^#/d'
+  [ -z "$moved" ] || strip='/^#/d; s/ at=[0-9.]*//'
+  "$binary" decode "$work/p.vcd" >"$work/from_trace" || trace_status=$?
+  "$binary" decode "$wav" >"$work/decoded" || status=$?
+  [ "$status" = "$trace_status" ] && grep -q ' phase=' "$work/decoded" &&
+    diff <(sed "$strip" "$work/from_trace") <(sed "$strip" "$work/decoded") >"$work/diff" ||
+    fail "$what: status $status (trace $trace_status): $(cat "$work/diff" "$work/decoded")"
+}
+# set_rate WAV HZ: the same samples said to be taken HZ a second, as by a sound card
+# whose clock runs fast or slow (the program's WAV: mono, 16 bits, fmt at byte 12).
+set_rate() {
+  local bytes='' value shift
+  for value in "$2" $(($2 * 2)); do
+    for shift in 0 8 16 24; do bytes+=$(printf '\\x%02x' $((value >> shift & 255))); done
+  done
+  # shellcheck disable=SC2059
+  printf "$bytes" | dd of="$1" bs=1 seek=24 conv=notrunc status=none
+}
+# code, start, minutes, the run's other options: the six-minute frames from 12:10, leap
+# minutes, faults of the phase, of the amplitude (a WWVB minute whose time cannot be read
+# takes its sign from the next), noise, fading, and WWVB's square wave at 48 kHz.
+while read -r code start minutes extra; do
+  # shellcheck disable=SC2086
+  run "$code" "$start" "$minutes" --trace "$work/p.vcd" --output "wav:$work/p.wav" $extra
+  case "$extra" in *noise* | *fade*) moved=moved ;; *) moved='' ;; esac
+  same_as_trace "$code $start $extra" "$work/p.wav" "$moved"
+  [ -z "$extra" ] || continue
+  # 100 ppm fast and slow: the carrier turns by 6 or 7.75 cycles a second against its
+  # own frequency, and the seconds are 100 us longer or shorter.
+  for rate in 192019 191981; do
+    set_rate "$work/p.wav" "$rate"
+    same_as_trace "$code $start at $rate Hz" "$work/p.wav" moved
+  done
+done <<'CASES'
+wwvb 2027-01-02T12:09:00 3
+dcf77 2027-01-02T12:00:00 2
+wwvb 2016-12-31T23:58:00 3
+dcf77 2016-12-31T23:58:00 3
+wwvb 2027-01-02T12:00:00 2 --impair phase-flip:5@1
+dcf77 2027-01-02T12:00:00 2 --impair phase-flip:30@1
+wwvb 2027-01-02T12:00:00 2 --impair flip:12@1
+dcf77 2027-01-02T12:00:00 2 --impair drop:30@1
+wwvb 2027-01-02T12:00:00 2 --impair noise:20
+dcf77 2027-01-02T12:00:00 2 --impair noise:20
+wwvb 2027-01-02T12:00:00 2 --impair fade:10
+dcf77 2027-01-02T12:00:00 2 --impair fade:10
+wwvb 2027-01-02T12:00:00 2 --carrier 20000
+CASES
+grep -q '^# phase: inversions read, carrier 20000.00 Hz$' "$work/decoded" ||
+  fail "wwvb 20 kHz square: $(sed -n 3p "$work/decoded")"
+# No phase= where the WAV has no keying: sent without it, or DCF77's square wave.
+for row in "wwvb --phase off" "dcf77 --phase off" "dcf77 --carrier 15500"; do
+  read -r code extra <<<"$row"
+  # shellcheck disable=SC2086
+  run "$code" '2027-01-02 12:00:00' 2 --output "wav:$work/n.wav" $extra 2>/dev/null
+  decodes "$work/n.wav" "$(echo "$code" | tr a-z A-Z)" "$code $extra"
+  ! grep -q 'phase=' "$work/decoded" && grep -q "^# phase: no .* keying on the carrier$" "$work/decoded" ||
+    fail "$code $extra: $(cat "$work/decoded")"
 done
 
 # --- Faults are reported, and the status says so -----------------------------------
