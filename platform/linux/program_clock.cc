@@ -25,6 +25,7 @@ struct SchedAttr {
   std::uint64_t sched_deadline;
   std::uint64_t sched_period;
 };
+constexpr std::uint64_t kResetOnFork = 0x01;  // SCHED_FLAG_RESET_ON_FORK
 
 std::int64_t MicrosOf(clockid_t clock) {
   timespec now{};
@@ -46,21 +47,28 @@ int PollBoth(int fd, int timer, const timespec* timeout, bool& key_ready) {
   return static_cast<int>(ready);
 }
 
+// An ordinary (SCHED_OTHER) thread that asks for a short slice gets an early
+// deadline, so that the kernel (Linux 6.12 on) lets it run as soon as its
+// timer fires rather than after a busy neighbour's slice; older kernels take
+// the request and ignore it. The rest of the thread's attributes are read
+// first and given back as they were: a zeroed nice field would reset a nice
+// value the program was started with. Real-time and batch threads are left
+// alone.
+void AskForShortSlice() {
+  SchedAttr attr{};
+  if (syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) != 0) return;
+  if (attr.sched_policy != SCHED_OTHER) return;
+  attr.size = sizeof attr;
+  attr.sched_flags &= kResetOnFork;
+  attr.sched_runtime = 100'000;  // ns, the shortest slice the kernel grants
+  syscall(SYS_sched_setattr, 0, &attr, 0);
+}
+
 }  // namespace
 
 SystemClock::SystemClock() : timer_(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {
   prctl(PR_SET_TIMERSLACK, 1000UL);
-  // An ordinary (SCHED_OTHER) thread that asks for a short slice gets an
-  // early deadline, so that the kernel (Linux 6.12 on) lets it run as soon
-  // as its timer fires rather than after a busy neighbour's slice. Older
-  // kernels and real-time threads leave it as it was.
-  if (sched_getscheduler(0) == SCHED_OTHER) {
-    SchedAttr attr{};
-    attr.size = sizeof attr;
-    attr.sched_policy = SCHED_OTHER;
-    attr.sched_runtime = 100'000;  // ns
-    syscall(SYS_sched_setattr, 0, &attr, 0);
-  }
+  AskForShortSlice();
 }
 
 SystemClock::~SystemClock() {
