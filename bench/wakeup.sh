@@ -6,10 +6,13 @@
 # and the program's median / p99 / max over cyclictest's.
 # Usage: bench/wakeup.sh [SECONDS]   (from the source tree, after the build)
 # Takes up to SECONDS + 60 seconds per condition; figures on stdout.
+# The default 300 s gives 590 edges a run: their p99 is the sixth worst edge,
+# not the second, so that one stray wake-up, which cyclictest's p99 of 30,000
+# never shows, does not make the figure alone.
 set -eu
 cd "$(dirname "$0")/.."
 bench=${MINUTEMARK_BENCH:-build/default/minutemark_bench}
-seconds=${1:-60}
+seconds=${1:-300}
 
 [ -x "$bench" ] || { echo "wakeup.sh: no $bench; build first (cmake --workflow --preset default)" >&2; exit 1; }
 for tool in stress-ng cyclictest; do
@@ -72,8 +75,12 @@ condition() {
     "ratio.median=$(ratio "$med" "$1") ratio.p99=$(ratio "$p99" "$2") ratio.max=$(ratio "$max" "$3")"
 }
 
+# The load runs in a session of its own, as other work on a busy machine
+# does: with autogroups the kernel shares the processors between sessions
+# first, so a load in the bench's own session would make the program and
+# cyclictest wait whenever that session has had its share.
 under_load() {
-  stress-ng --cpu "$(nproc)" --timeout "$((seconds + 180))s" --quiet &
+  setsid stress-ng --cpu "$(nproc)" --timeout "$((seconds + 180))s" --quiet &
   stress_pid=$!
   sleep 2  # let every worker start
   condition "$@"

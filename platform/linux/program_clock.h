@@ -46,9 +46,11 @@ class ProgramClock {
 // machine was suspended, as the real clock does. A wait sleeps to an
 // absolute deadline on the kernel's monotonic clock (a timerfd polled with
 // the key), so the wake-up comes at the edge's instant and not a timeout's
-// slack later. The kernel is asked directly, not through the C library, so
-// that a preloaded faketime, which shifts the readings, cannot shift the
-// sleep's end too: its length is what the readings say.
+// slack later; a long wait wakes shortly before its end and sleeps the
+// rest, as the second of two wake-ups comes sooner after its timer. The
+// kernel is asked directly, not through the C library, so that a preloaded
+// faketime, which shifts the readings, cannot shift the sleep's end too:
+// its length is what the readings say.
 class SystemClock final : public ProgramClock {
  public:
   // Narrows the thread's timer slack to 1 us: the default 50 us would be
@@ -62,6 +64,11 @@ class SystemClock final : public ProgramClock {
   bool WaitUntil(std::int64_t deadline, int fd) override;
 
  private:
+  // Sleeps on the timer until CLOCK_MONOTONIC reads `monotonic_nanos`, or
+  // `fd` (if >= 0) is readable (key_ready), or a signal comes; true when the
+  // timer ended it.
+  bool SleepOnTimer(std::int64_t monotonic_nanos, int fd, bool& key_ready);
+
   int timer_ = -1;  // a timerfd on CLOCK_MONOTONIC; -1: a relative ppoll instead
 };
 
