@@ -37,6 +37,7 @@ LinuxMachine::LinuxMachine(ProgramClock& clock, Console& console, PortOutput& po
                            std::string command_tail, RunSettings settings)
     : clock_(clock),
       console_(console),
+      shows_screen_(console.ShowsScreen()),
       port_(port),
       command_tail_(std::move(command_tail)),
       settings_(std::move(settings)),
@@ -206,10 +207,12 @@ void LinuxMachine::MinuteHook::FilterMinute(MinuteShape& minute) {
 void LinuxMachine::MinuteHook::MinuteBuilt(const MinuteShape& built, const CodeFacts& facts) {
   const TimeCodeTraits& code = TraitsOf(machine_.settings_.code);
   const std::string named = NamedMinuteText(code, facts);  // the zone looked up once
-  machine_.WriteRow(kZoneRow, ZoneRowText(code, named, machine_.settings_.zone_name) +
-                                  (machine_.settings_.phase_played ? "  phase on" : ""));
-  if (!machine_.settings_.zone_notice.empty()) {
-    machine_.WriteRow(kZoneNoticeRow, machine_.settings_.zone_notice);
+  if (machine_.shows_screen_) {
+    machine_.WriteRow(kZoneRow, ZoneRowText(code, named, machine_.settings_.zone_name) +
+                                    (machine_.settings_.phase_played ? "  phase on" : ""));
+    if (!machine_.settings_.zone_notice.empty()) {
+      machine_.WriteRow(kZoneNoticeRow, machine_.settings_.zone_notice);
+    }
   }
   std::string line = FrameLogLine(code, built, named);
   if (line != machine_.logged_) machine_.pending_log_ = std::move(line);

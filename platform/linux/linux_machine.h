@@ -81,6 +81,19 @@ class LinuxMachine final : public ScreenModelServices {
   KeyText KeyPoll(MonotonicMicros wake_by) override;
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
   void PhaseSecond(bool bit) override;
+  // The screen model, kept only for a console that shows it.
+  void ClearScreen() override {
+    if (shows_screen_) ScreenModelServices::ClearScreen();
+  }
+  void MoveCursor(int row, int column) override {
+    if (shows_screen_) ScreenModelServices::MoveCursor(row, column);
+  }
+  void WriteText(TextView text, Ending ending) override {
+    if (shows_screen_) ScreenModelServices::WriteText(text, ending);
+  }
+  void WriteNumber(std::int16_t value, Ending ending) override {
+    if (shows_screen_) ScreenModelServices::WriteNumber(value, ending);
+  }
   [[noreturn]] void EndProgram() override;
 
  private:
@@ -116,6 +129,7 @@ class LinuxMachine final : public ScreenModelServices {
   ProgramClock& clock_;
   LocalClock local_;
   Console& console_;
+  const bool shows_screen_;
   PortOutput& port_;
   std::string command_tail_;
   RunSettings settings_;

@@ -86,6 +86,21 @@ void LocalClock::MakeTexts(const CivilMoment& second) {
       second.leap_second == texts_second_.leap_second) {
     return;
   }
+  // Within a minute of one civil offset, only the seconds move on.
+  const std::int64_t whole = FloorDiv(second.posix_micros, kMicrosPerSecond);
+  if (!second.leap_second && !texts_second_.leap_second && whole > texts_whole_ &&
+      whole - texts_whole_ < 60 - texts_seconds_ && civil_.Holds(texts_whole_) &&
+      civil_.Holds(whole) && !civil_.reading.leap_second) {
+    const int seconds = texts_seconds_ + static_cast<int>(whole - texts_whole_);  // [1, 59]
+    TimeString time(time_text_.view().First(6));                                  // HH:MM:
+    time.Append(static_cast<char>('0' + seconds / 10));
+    time.Append(static_cast<char>('0' + seconds % 10));
+    time_text_ = time;
+    texts_second_ = second;
+    texts_whole_ = whole;
+    texts_seconds_ = seconds;
+    return;
+  }
   const LocalDateTime t = At(second);
   // The date changes once a day: written anew only then.
   if (t.day != date_text_day_ || t.month != date_text_month_ || t.year != date_text_year_) {
@@ -94,6 +109,8 @@ void LocalClock::MakeTexts(const CivilMoment& second) {
   }
   time_text_ = TimeTextOf(t);
   texts_second_ = second;
+  texts_whole_ = whole;
+  texts_seconds_ = t.second;
 }
 
 LocalZone LocalClock::ZoneOfMinute(std::int64_t micros, int minutes_ahead) {

@@ -22,6 +22,7 @@ class LogConsole final : public Console {
 
   // The screen is not shown.
   void Draw(const TextScreen&) override {}
+  bool ShowsScreen() const override { return false; }
   // A minute is built in the last second of the minute before it, so its
   // line comes just before the minute it is sent in.
   void LogMinute(const std::string& line) override;
