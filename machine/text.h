@@ -52,6 +52,10 @@ class FixedText {
   constexpr explicit FixedText(TextView text) { Append(text); }
 
   constexpr void Clear() { size_ = 0; }
+  // Keeps the first `size` characters (all of them if there are fewer).
+  constexpr void Shorten(std::size_t size) {
+    if (size < size_) size_ = size;
+  }
   constexpr void Append(char c) {
     if (size_ < Capacity) chars_[size_++] = c;
   }

@@ -92,10 +92,9 @@ void LocalClock::MakeTexts(const CivilMoment& second) {
       whole - texts_whole_ < 60 - texts_seconds_ && civil_.Holds(texts_whole_) &&
       civil_.Holds(whole) && !civil_.reading.leap_second) {
     const int seconds = texts_seconds_ + static_cast<int>(whole - texts_whole_);  // [1, 59]
-    TimeString time(time_text_.view().First(6));                                  // HH:MM:
-    time.Append(static_cast<char>('0' + seconds / 10));
-    time.Append(static_cast<char>('0' + seconds % 10));
-    time_text_ = time;
+    time_text_.Shorten(6);                                                        // HH:MM:
+    time_text_.Append(static_cast<char>('0' + seconds / 10));
+    time_text_.Append(static_cast<char>('0' + seconds % 10));
     texts_second_ = second;
     texts_whole_ = whole;
     texts_seconds_ = seconds;
