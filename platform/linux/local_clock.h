@@ -56,8 +56,11 @@ class LocalClock {
   std::int64_t civil_day_ = INT64_MIN;  // the local day of the last reading
   CivilMinute civil_date_;              // and its date
   CivilMoment texts_second_{INT64_MIN, false};
-  std::int64_t texts_whole_ = INT64_MAX;  // its whole second since the epoch
-  int texts_seconds_ = 0;                 // [0, 60], as its time text ends
+  // The whole seconds since the epoch [minute_from_, minute_until_) whose
+  // texts differ from these in the seconds alone, which count from minute_start_.
+  std::int64_t minute_start_ = 0;
+  std::int64_t minute_from_ = 0;
+  std::int64_t minute_until_ = 0;
   DateString date_text_;
   int date_text_day_ = 0, date_text_month_ = 0, date_text_year_ = 0;  // of date_text_
   TimeString time_text_;
