@@ -162,7 +162,10 @@ KeyText LinuxMachine::KeyPoll(MonotonicMicros wake_by) {
 void LinuxMachine::PortWrite(std::uint16_t address, std::uint8_t byte) {
   const std::int64_t now = clock_.NowMicros();
   port_.Write(address, byte, now);
-  if (settings_.minutes > 0 && MinutesSent(now, byte)) EndProgram();
+  if (settings_.minutes > 0 && (!written_ || now >= minutes_end_not_before_) &&
+      MinutesSent(now, byte)) {
+    EndProgram();
+  }
 }
 
 void LinuxMachine::PhaseSecond(bool bit) {
@@ -170,7 +173,6 @@ void LinuxMachine::PhaseSecond(bool bit) {
 }
 
 bool LinuxMachine::MinutesSent(std::int64_t now, std::uint8_t byte) {
-  if (written_ && now < minutes_end_not_before_) return false;
   // The first write begins the first minute, at its second 00. Counted on
   // the civil scale, every minute is 60 seconds long, whatever the zone does
   // meanwhile; a leap second shares its count with the one before it.

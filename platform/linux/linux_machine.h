@@ -133,6 +133,7 @@ class LinuxMachine final : public ScreenModelServices {
   // True once the minutes of the settings are sent and `byte` is the idle
   // level, or, whatever the port holds, once the second 00 that follows them
   // is over: a carrier held reduced (an outage) does not make the run longer.
+  // Asked at the first write and from minutes_end_not_before_ on.
   bool MinutesSent(std::int64_t now, std::uint8_t byte);
   bool MinutesOver(std::int64_t now) const;
   // Notes that a reading just taken stays the same until `micros`.

@@ -73,21 +73,7 @@ LocalDateTime LocalClock::At(const CivilMoment& moment) {
   return t;
 }
 
-DateString LocalClock::DateText(const CivilMoment& second) {
-  MakeTexts(second);
-  return date_text_;
-}
-
-TimeString LocalClock::TimeText(const CivilMoment& second) {
-  MakeTexts(second);
-  return time_text_;
-}
-
-void LocalClock::MakeTexts(const CivilMoment& second) {
-  if (second.posix_micros == texts_second_.posix_micros &&
-      second.leap_second == texts_second_.leap_second) {
-    return;
-  }
+void LocalClock::MakeNewTexts(const CivilMoment& second) {
   texts_second_ = second;
   const std::int64_t whole = FloorDiv(second.posix_micros, kMicrosPerSecond);
   // Within a minute of one civil offset, only the seconds move on.

@@ -37,8 +37,14 @@ class LocalClock {
   // Date and time of a whole second (the clock rounded to the nearest one,
   // so that both change together at the half second, and the day turns with
   // the time: never 24:00:00).
-  DateString DateText(const CivilMoment& second);
-  TimeString TimeText(const CivilMoment& second);
+  DateString DateText(const CivilMoment& second) {
+    MakeTexts(second);
+    return date_text_;
+  }
+  TimeString TimeText(const CivilMoment& second) {
+    MakeTexts(second);
+    return time_text_;
+  }
 
   // The zone in force at the start of the minute `minutes_ahead` after the
   // one that the rounded moment falls in. Its summer time is a stretch of a
@@ -49,8 +55,14 @@ class LocalClock {
  private:
   const ZoneStretch& OffsetStretchAt(std::int64_t second);
   // The texts of a second, kept while it lasts: the control loops read them
-  // every hundredth.
-  void MakeTexts(const CivilMoment& second);
+  // several times a second.
+  void MakeTexts(const CivilMoment& second) {
+    if (second.posix_micros != texts_second_.posix_micros ||
+        second.leap_second != texts_second_.leap_second) {
+      MakeNewTexts(second);
+    }
+  }
+  void MakeNewTexts(const CivilMoment& second);
 
   ZoneStretch civil_;                   // where the last reading's offset holds
   std::int64_t civil_day_ = INT64_MIN;  // the local day of the last reading
