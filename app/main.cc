@@ -247,7 +247,7 @@ int Transmit(const Options& options) {
     } else if (options.quiet) {
       console = std::make_unique<SilentConsole>();
     } else {
-      console = std::make_unique<LogConsole>(stdout, stderr, note);
+      console = std::make_unique<LogConsole>(stdout, stderr, note, options.fast);
     }
     // A fast run draws a few screens a second, not every change.
     std::unique_ptr<PacedConsole> paced;

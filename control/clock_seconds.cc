@@ -25,15 +25,14 @@ CivilMinute UniversalMinuteOf(TextView time, TextView date, MachineServices& mac
 }
 
 bool ClockSeconds::ReadsExpectedMinute(bool with_date) {
-  const TimeString& time = turned_to_;
+  TimeString minute = turned_to_;
+  minute.Shorten(5);  // HH:MM
   const DateString date = with_date ? machine_.DateText() : DateString("01-01-2000");
-  if (matched_ && time.view().First(5) == matched_time_.view() && date == matched_date_) {
-    return true;
-  }
-  const CivilMinute read = UniversalMinuteOf(time, date, machine_);
+  if (matched_ && minute == matched_time_ && date == matched_date_) return true;
+  const CivilMinute read = UniversalMinuteOf(turned_to_, date, machine_);
   matched_ = with_date ? read == expected_
                        : read.hour == expected_.hour && read.minute == expected_.minute;
-  matched_time_ = FixedText<5>(time.view().First(5));
+  matched_time_ = minute;
   matched_date_ = date;
   return matched_;
 }

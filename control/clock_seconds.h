@@ -69,7 +69,7 @@ class ClockSeconds {
   // expected minute, and the answer: the zone changes on whole minutes, so
   // the same texts give it again.
   bool matched_ = false;
-  FixedText<5> matched_time_;  // HH:MM
+  TimeString matched_time_;  // HH:MM
   DateString matched_date_;
 };
 

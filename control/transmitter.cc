@@ -44,7 +44,7 @@ bool Transmitter::SendSecond(const SecondShape shape, int phase, int next) {
   if (reduced_ && !begins_reduced) machine_.PortWrite(output_port_, kIdleLevel);
   reduced_ = false;
   if (phase >= 0) machine_.PhaseSecond(phase != 0);
-  if (shape.symbol != ' ') MoveMarker();
+  if (shape.symbol != ' ' && screen_shown_) MoveMarker();
   // The last second builds the next minute (unless it is a leap second sent
   // first, after the start-up built it): at its start, or right after the
   // edge it begins with, while the clock surely reads it, however short a
@@ -105,8 +105,12 @@ void Transmitter::MoveMarker() {
 }
 
 void Transmitter::WriteStatusLine(char symbol) {
+  // Read shown or not: a date the texts cannot show ends the run here, once
+  // the second's edges are out.
+  const DateString date = machine_.DateText();
+  if (!screen_shown_) return;
   machine_.MoveCursor(1, 1);
-  machine_.WriteText(machine_.DateText(), Ending::kNextPrintZone);
+  machine_.WriteText(date, Ending::kNextPrintZone);
   machine_.WriteText(machine_.TimeText(), Ending::kNone);
   if (symbol == ' ') {
     machine_.WriteText(" =", Ending::kEndOfLine);

@@ -24,7 +24,8 @@ class Transmitter {
         escape_poll_(escape_poll),
         seconds_(seconds),
         output_port_(output_port),
-        code_label_(code_label) {}
+        code_label_(code_label),
+        screen_shown_(machine.ScreenShown()) {}
 
   // Entered when the time text has just reached second 00 (or, with
   // `leap_second_first`, the leap second 60 that ends the minute before the
@@ -57,6 +58,7 @@ class Transmitter {
   ClockSeconds& seconds_;
   const std::uint16_t output_port_;
   const TextView code_label_;
+  const bool screen_shown_;  // rows 1 and 4 are written only where they are seen
 
   std::int16_t second_ = 0;  // [0, 60], the second of the minute being sent
   int caret_column_ = 0;     // [1, 61], where row 4 shows the caret

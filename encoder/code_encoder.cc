@@ -46,6 +46,7 @@ void ShowNamedMinute(MachineServices& machine, const TimeCodeTraits& code, const
 }
 
 void CodeEncoder::ShowMinute() {
+  if (!machine_.ScreenShown()) return;
   if (code_.show_named != nullptr) code_.show_named(machine_, code_, facts_);
   // One character per second, DCF77's mark a blank, and blanks to the
   // longest minute's end: a leap minute's last symbol does not stay behind.

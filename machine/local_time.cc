@@ -40,8 +40,6 @@ TimeString TimeTextOf(const LocalDateTime& t) {
   return text;
 }
 
-std::int64_t RoundedSecond(std::int64_t micros) { return FloorDiv(micros + 500'000, 1'000'000); }
-
 std::int64_t MicrosOf(const LocalDateTime& t) {
   const std::int64_t seconds =
       DayNumber(t.year, t.month, t.day) * kSecondsPerDay + (t.hour * 60 + t.minute) * 60 + t.second;

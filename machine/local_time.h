@@ -23,16 +23,18 @@ struct LocalDateTime {
 DateString DateTextOf(const LocalDateTime& t);
 TimeString TimeTextOf(const LocalDateTime& t);
 
-// The whole second nearest to a moment given in microseconds on any scale
-// whose seconds start on multiples of 1e6: hundredths of 50 or more count as
-// the next second. Floors, so it also holds before the scale's zero.
-std::int64_t RoundedSecond(std::int64_t micros);
-
 // a / b rounded toward minus infinity; b != 0. Times before the epoch (or a
 // scale's zero) still fall into the second, hundredth or day they belong to.
 constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   const std::int64_t q = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// The whole second nearest to a moment given in microseconds on any scale
+// whose seconds start on multiples of 1e6: hundredths of 50 or more count as
+// the next second. Floors, so it also holds before the scale's zero.
+constexpr std::int64_t RoundedSecond(std::int64_t micros) {
+  return FloorDiv(micros + 500'000, 1'000'000);
 }
 
 // A local time counted in microseconds since 1970-01-01 00:00 on its own

@@ -58,6 +58,9 @@ class MachineServices : public TimeFacts {
   virtual KeyText KeyPoll(MonotonicMicros wake_by) = 0;
 
   // Screen of 25 rows by 80 columns, rows and columns counted from 1.
+  // False when nothing shows it, for the whole run (a run that only logs):
+  // a caller may leave out what it writes only to be seen.
+  virtual bool ScreenShown() { return true; }
   virtual void ClearScreen() = 0;
   virtual void MoveCursor(int row, int column) = 0;
   // Writes at the cursor and advances it; the rest of the row stays as it was.

@@ -51,7 +51,14 @@ class FixedText {
   constexpr FixedText() = default;
   constexpr explicit FixedText(TextView text) { Append(text); }
 
-  constexpr void Clear() { size_ = 0; }
+  constexpr void Clear() { Shorten(0); }
+  // Keeps the first `size` characters (all of them if there are fewer). The
+  // characters dropped are zeroed, as those never written are: equal texts
+  // are then equal arrays.
+  constexpr void Shorten(std::size_t size) {
+    for (std::size_t i = size; i < size_; ++i) chars_[i] = 0;
+    if (size < size_) size_ = size;
+  }
   constexpr void Append(char c) {
     if (size_ < Capacity) chars_[size_++] = c;
   }
@@ -65,8 +72,10 @@ class FixedText {
   constexpr TextView view() const { return TextView(chars_.data(), size_); }
   constexpr operator TextView() const { return view(); }
 
+  // All of both arrays, a comparison of known length (the clock texts are
+  // compared several times a second).
   friend constexpr bool operator==(const FixedText& a, const FixedText& b) {
-    return a.view() == b.view();
+    return a.size_ == b.size_ && a.chars_ == b.chars_;
   }
   friend constexpr bool operator==(const FixedText& a, TextView b) { return a.view() == b; }
 

@@ -187,6 +187,43 @@ class FailingStream {
   std::FILE* stream_;
 };
 
+// A fast run holds its lines and writes them a block at a time: the same
+// lines as line by line, every one, the last block once the console goes;
+// a stream that fails is told once, at whichever block.
+TEST_F(HeadlessRunTest, HeldLinesAreTheLinesOfALogWrittenLineByLine) {
+  const auto log_of = [](int minutes, bool held, std::FILE* out, std::FILE* report) {
+    FastClock clock(kStart);
+    RecordingPort port;
+    LogConsole console(
+        out, report, [] { return std::string("note"); }, held);
+    RunSettings settings;
+    settings.minutes = minutes;
+    LinuxMachine machine(clock, console, port, "", settings);
+    EXPECT_EQ(machine.Run(), 0);
+  };
+  for (const int minutes : {1, 450}) {  // within one block, and beyond two
+    SCOPED_TRACE(minutes);
+    FailingStream line_by_line(0), held(0);
+    log_of(minutes, false, line_by_line.get(), stderr);
+    log_of(minutes, true, held.get(), stderr);
+    std::fflush(line_by_line.get());
+    std::fflush(held.get());
+    EXPECT_EQ(std::count(held.written().begin(), held.written().end(), '\n'), minutes + 1);
+    EXPECT_EQ(held.written(), line_by_line.written());
+  }
+  FailingStream full(1'000'000);
+  char* report_text = nullptr;
+  std::size_t report_size = 0;
+  std::FILE* report = open_memstream(&report_text, &report_size);
+  ASSERT_NE(report, nullptr);
+  log_of(450, true, full.get(), report);
+  std::fclose(report);
+  EXPECT_EQ(std::string(report_text, report_size),
+            "minutemark: cannot write the log: No space left on device; the pulses go on "
+            "without it\n");
+  std::free(report_text);
+}
+
 TEST_F(HeadlessRunTest, ALogThatCannotBeWrittenIsToldOnceAndThePulsesGoOn) {
   struct Case {
     int failing_writes;

@@ -127,5 +127,45 @@ TEST(ProgressLine, RewritesItsLineInPlaceAndErasesItAtTheEnd) {
   std::free(buffer);
 }
 
+// Without a screen the console behind is never drawn: the log's lines reach
+// it through the progress line, and the line is renewed at them.
+TEST(ProgressLine, PassesTheLogOnAndRenewsAtItsLinesWithoutAScreen) {
+  class LogOnly final : public Console {
+   public:
+    void Draw(const TextScreen&) override {}
+    void LogMinute(const std::string& line) override { lines.push_back(line); }
+    bool ShowsScreen() const override { return false; }
+    KeyReader& keys() override { return keys_; }
+    std::vector<std::string> lines;
+
+   private:
+    KeyReader keys_{-1};
+  };
+  testing::ScopedZone zone("UTC");
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  ASSERT_NE(out, nullptr);
+  HandClock clock(kStart);
+  clock.jumps = true;
+  std::int64_t wall = 0;
+  RunProgress progress(clock, 10, [&wall] { return wall; });
+  LogOnly log;
+  {
+    ProgressLine line(log, progress, out);
+    EXPECT_FALSE(line.ShowsScreen());
+    wall = 500 * kMs;
+    clock.Advance(157 * kSecond + kSecond / 2);
+    line.LogMinute("a minute");
+    line.LogMinute("the next");  // too soon for another renewal
+  }
+  std::fclose(out);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"a minute", "the next"}));
+  const std::string shown = "2025-01-01 00:03  25 %  5 min/s  2 s left";
+  EXPECT_EQ(std::string(buffer, size),
+            "\r" + shown + "\r" + "\r" + std::string(shown.size(), ' ') + "\r");
+  std::free(buffer);
+}
+
 }  // namespace
 }  // namespace minutemark

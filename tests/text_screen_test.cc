@@ -65,5 +65,28 @@ TEST(TextScreen, ClearBlanksEverythingAndHomesTheCursor) {
   EXPECT_EQ(screen.cursor_column(), 1);
 }
 
+// Fixed texts compare their whole arrays: a text made shorter, emptied or
+// written anew must equal the same text made at once, and differ from one
+// that only shares a prefix or holds a zero character.
+TEST(FixedText, EqualTextsAreEqualHoweverTheyWereMade) {
+  FixedText<8> shortened(TextView("12:34:56"));
+  shortened.Shorten(5);
+  FixedText<8> rewritten(TextView("99:99:99"));
+  rewritten.Clear();
+  rewritten.Append(TextView("12:34"));
+  FixedText<8> seconds_moved_on(TextView("12:34:56"));
+  seconds_moved_on.Shorten(6);
+  seconds_moved_on.Append(TextView("57"));
+  const FixedText<8> made(TextView("12:34"));
+  EXPECT_TRUE(shortened == made);
+  EXPECT_TRUE(rewritten == made);
+  EXPECT_TRUE(seconds_moved_on == FixedText<8>(TextView("12:34:57")));
+  EXPECT_FALSE(FixedText<8>(TextView("12:3")) == made);
+  const char with_zero[] = {'1', '2', ':', '3', '4', '\0'};
+  EXPECT_FALSE(FixedText<8>(TextView(with_zero, 6)) == made);
+  const char key[] = {'\0', 'H'};  // a key of two characters, 0 and a scan code
+  EXPECT_FALSE(FixedText<2>(TextView(key, 2)) == FixedText<2>(TextView(key, 1)));
+}
+
 }  // namespace
 }  // namespace minutemark

@@ -22,6 +22,10 @@ class Console {
   virtual void Draw(const TextScreen& screen) = 0;
   // The line of a minute about to be sent, for a console that keeps a log.
   virtual void LogMinute(const std::string&) {}
+  // False for a console that never shows the screen and needs no draws: the
+  // machine then keeps no screen at all (a fast run would write its status
+  // line a million times a day of signal for nobody).
+  virtual bool ShowsScreen() const { return true; }
   virtual KeyReader& keys() = 0;
 };
 

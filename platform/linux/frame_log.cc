@@ -2,8 +2,6 @@
 
 #include <time.h>
 
-#include <cstdio>
-
 namespace minutemark {
 namespace {
 
@@ -13,10 +11,37 @@ std::int64_t PosixSecondsOf(const CivilMinute& utc) {
          60;
 }
 
+// As printf's %0*d: `value` in at least `width` characters, zero-padded
+// after the sign; the year 10000 has five digits.
+void AppendNumber(std::string& text, int value, int width) {
+  if (value < 0) {
+    text += '-';
+    value = -value;
+    --width;
+  }
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  if (count < width) text.append(width - count, '0');
+  while (count > 0) text += digits[--count];
+}
+
+// YYYY-MM-DD HH:MM, written once a minute (a fast year, half a million times).
 std::string MinuteText(const CivilMinute& m) {
-  char text[40];  // room for any field values
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", m.year, m.month, m.day, m.hour,
-                m.minute);
+  std::string text;
+  text.reserve(17);
+  AppendNumber(text, m.year, 4);
+  text += '-';
+  AppendNumber(text, m.month, 2);
+  text += '-';
+  AppendNumber(text, m.day, 2);
+  text += ' ';
+  AppendNumber(text, m.hour, 2);
+  text += ':';
+  AppendNumber(text, m.minute, 2);
   return text;
 }
 
@@ -45,8 +70,8 @@ std::string FrameLogLine(const TimeCodeTraits& code, const MinuteShape& built,
 
 std::string FrameLogLine(const TimeCodeTraits& code, const MinuteShape& built,
                          const std::string& named_minute) {
-  std::string symbols;
-  for (int s = 0; s < built.length; ++s) symbols += built.seconds[s].symbol;
+  std::string symbols(built.length, ' ');
+  for (int s = 0; s < built.length; ++s) symbols[s] = built.seconds[s].symbol;
   symbols.erase(symbols.find_last_not_of(' ') + 1);  // DCF77's mark
   std::string line = code.labelled ? std::string(code.label.data(), code.label.size()) + ' ' : "";
   return line + named_minute + ' ' + symbols;

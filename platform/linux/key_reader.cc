@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <limits>
 #include <span>
 
 #include "platform/linux/key_sequence.h"
@@ -30,11 +29,6 @@ std::optional<KeyText> KeyReader::TakeHeld(std::int64_t now) {
   size_ -= parsed.consumed;
   std::memmove(held_.data(), held_.data() + parsed.consumed, size_);
   return parsed.key;
-}
-
-std::int64_t KeyReader::decide_at() const {
-  if (size_ == 0) return std::numeric_limits<std::int64_t>::max();
-  return last_read_ + kEscapeDelayMicros;
 }
 
 }  // namespace minutemark

@@ -40,7 +40,9 @@ class KeyReader {
 
   // When the bytes held become a key by themselves (the Escape delay runs
   // out), or INT64_MAX when there is nothing to decide.
-  std::int64_t decide_at() const;
+  std::int64_t decide_at() const {
+    return size_ == 0 ? INT64_MAX : last_read_ + kEscapeDelayMicros;
+  }
 
  private:
   std::optional<KeyText> TakeHeld(std::int64_t now);

@@ -37,6 +37,7 @@ LinuxMachine::LinuxMachine(ProgramClock& clock, Console& console, PortOutput& po
                            std::string command_tail, RunSettings settings)
     : clock_(clock),
       console_(console),
+      shows_screen_(console.ShowsScreen()),
       port_(port),
       command_tail_(std::move(command_tail)),
       settings_(std::move(settings)),
@@ -62,21 +63,11 @@ CivilMoment LinuxMachine::RoundedAt(std::int64_t now) const {
   return timeline_.Civil(RoundedSecond(now) * kMicrosPerSecond);
 }
 
-CivilMoment LinuxMachine::RoundedNow() {
-  const std::int64_t now = clock_.NowMicros();
-  // Read many times between two turns: the same rounded second names the
-  // same civil second.
-  if (now < rounded_from_ || now >= rounded_holds_until_) {
-    const std::int64_t second = RoundedSecond(now) * kMicrosPerSecond;
-    rounded_from_ = second - kMicrosPerSecond / 2;
-    rounded_holds_until_ = second + kMicrosPerSecond / 2;
-    rounded_ = timeline_.Civil(second);
-  }
-  // A leap second begins on a whole second of the clock and the year bounds
-  // lie on half seconds, so what follows from the rounded second holds as
-  // long as it does.
-  ReadingHoldsUntil(rounded_holds_until_);
-  return rounded_;
+void LinuxMachine::RoundTo(std::int64_t now) {
+  const std::int64_t second = RoundedSecond(now) * kMicrosPerSecond;
+  rounded_from_ = second - kMicrosPerSecond / 2;
+  rounded_holds_until_ = second + kMicrosPerSecond / 2;
+  rounded_ = timeline_.Civil(second);
 }
 
 // The date text has four-digit years: after 9999-12-31 it would show the
@@ -84,7 +75,7 @@ CivilMoment LinuxMachine::RoundedNow() {
 // ends instead, at the first date read there: the time text has no year, so
 // the pulse of second 00 that closes the last minute still goes out.
 DateString LinuxMachine::DateText() {
-  const CivilMoment second = RoundedNow();
+  const CivilMoment& second = RoundedNow();
   if (second.posix_micros >= years_end_) {
     throw std::runtime_error("the clock has reached 10000-01-01 00:00:00; dates end with 9999");
   }
@@ -99,7 +90,7 @@ DateString LinuxMachine::DateText() {
 }
 
 TimeString LinuxMachine::TimeText() {
-  const CivilMoment second = RoundedNow();
+  const CivilMoment& second = RoundedNow();
   if (time_for_ != rounded_from_) {
     time_text_ = local_.TimeText(second);
     time_for_ = rounded_from_;
@@ -143,12 +134,14 @@ KeyText LinuxMachine::KeyPoll(MonotonicMicros wake_by) {
   // The Escape delay runs on the steady scale: an Escape read just before the
   // clock is set back must not wait for the clock to make up the step.
   KeyReader& keys = console_.keys();
-  if (auto key = keys.Take(clock_.SteadyMicros())) return *key;
+  // Both clocks read once before the wait, together, so that the deadlines
+  // taken from either land on the same instant.
+  std::int64_t now = clock_.NowMicros();
+  std::int64_t steady = clock_.SteadyMicros();
+  if (auto key = keys.Take(steady)) return *key;
   // Drawn here, after the port writes that follow a change of the clock
   // texts, so that terminal output never delays an edge.
   DrawIfChanged();
-  const std::int64_t now = clock_.NowMicros();
-  const std::int64_t steady = clock_.SteadyMicros();
   if (MinutesOver(now)) EndProgram();
   std::int64_t deadline =
       std::min({readings_hold_until_, clock_.MayJumpAfter(now), now + kLongestWait});
@@ -157,17 +150,23 @@ KeyText LinuxMachine::KeyPoll(MonotonicMicros wake_by) {
   if (keys.decide_at() != std::numeric_limits<std::int64_t>::max()) {
     deadline = std::min(deadline, now + (keys.decide_at() - steady));
   }
-  if (clock_.WaitUntil(deadline, keys.fd())) keys.ReadWaiting(clock_.SteadyMicros());
+  const bool key_ready = clock_.WaitUntil(deadline, keys.fd());
+  now = clock_.NowMicros();
+  steady = clock_.SteadyMicros();
+  if (key_ready) keys.ReadWaiting(steady);
   if (EndRequested()) EndProgram();
-  if (MinutesOver(clock_.NowMicros())) EndProgram();
-  if (auto key = keys.Take(clock_.SteadyMicros())) return *key;
+  if (MinutesOver(now)) EndProgram();
+  if (auto key = keys.Take(steady)) return *key;
   return KeyText();
 }
 
 void LinuxMachine::PortWrite(std::uint16_t address, std::uint8_t byte) {
   const std::int64_t now = clock_.NowMicros();
   port_.Write(address, byte, now);
-  if (settings_.minutes > 0 && MinutesSent(now, byte)) EndProgram();
+  if (settings_.minutes > 0 && (!written_ || now >= minutes_end_not_before_) &&
+      MinutesSent(now, byte)) {
+    EndProgram();
+  }
 }
 
 void LinuxMachine::PhaseSecond(bool bit) {
@@ -175,7 +174,6 @@ void LinuxMachine::PhaseSecond(bool bit) {
 }
 
 bool LinuxMachine::MinutesSent(std::int64_t now, std::uint8_t byte) {
-  if (written_ && now < minutes_end_not_before_) return false;
   // The first write begins the first minute, at its second 00. Counted on
   // the civil scale, every minute is 60 seconds long, whatever the zone does
   // meanwhile; a leap second shares its count with the one before it.
@@ -190,7 +188,8 @@ bool LinuxMachine::MinutesSent(std::int64_t now, std::uint8_t byte) {
 }
 
 bool LinuxMachine::MinutesOver(std::int64_t now) const {
-  if (settings_.minutes == 0 || !written_ || now < minutes_end_not_before_) return false;
+  // Not before the first write, nor without --minutes: no end then.
+  if (now < minutes_end_not_before_) return false;
   const std::int64_t second = FloorDiv(RoundedAt(now).posix_micros, kMicrosPerSecond);
   return second - first_second_ > 60LL * settings_.minutes;
 }
@@ -207,10 +206,12 @@ void LinuxMachine::MinuteHook::FilterMinute(MinuteShape& minute) {
 void LinuxMachine::MinuteHook::MinuteBuilt(const MinuteShape& built, const CodeFacts& facts) {
   const TimeCodeTraits& code = TraitsOf(machine_.settings_.code);
   const std::string named = NamedMinuteText(code, facts);  // the zone looked up once
-  machine_.WriteRow(kZoneRow, ZoneRowText(code, named, machine_.settings_.zone_name) +
-                                  (machine_.settings_.phase_played ? "  phase on" : ""));
-  if (!machine_.settings_.zone_notice.empty()) {
-    machine_.WriteRow(kZoneNoticeRow, machine_.settings_.zone_notice);
+  if (machine_.shows_screen_) {
+    machine_.WriteRow(kZoneRow, ZoneRowText(code, named, machine_.settings_.zone_name) +
+                                    (machine_.settings_.phase_played ? "  phase on" : ""));
+    if (!machine_.settings_.zone_notice.empty()) {
+      machine_.WriteRow(kZoneNoticeRow, machine_.settings_.zone_notice);
+    }
   }
   std::string line = FrameLogLine(code, built, named);
   if (line != machine_.logged_) machine_.pending_log_ = std::move(line);

@@ -81,6 +81,20 @@ class LinuxMachine final : public ScreenModelServices {
   KeyText KeyPoll(MonotonicMicros wake_by) override;
   void PortWrite(std::uint16_t address, std::uint8_t byte) override;
   void PhaseSecond(bool bit) override;
+  // The screen model, kept only for a console that shows it.
+  bool ScreenShown() override { return shows_screen_; }
+  void ClearScreen() override {
+    if (shows_screen_) ScreenModelServices::ClearScreen();
+  }
+  void MoveCursor(int row, int column) override {
+    if (shows_screen_) ScreenModelServices::MoveCursor(row, column);
+  }
+  void WriteText(TextView text, Ending ending) override {
+    if (shows_screen_) ScreenModelServices::WriteText(text, ending);
+  }
+  void WriteNumber(std::int16_t value, Ending ending) override {
+    if (shows_screen_) ScreenModelServices::WriteNumber(value, ending);
+  }
   [[noreturn]] void EndProgram() override;
 
  private:
@@ -102,10 +116,24 @@ class LinuxMachine final : public ScreenModelServices {
   // The civil second the clock texts name at `now` (rounded, as they are).
   CivilMoment RoundedAt(std::int64_t now) const;
   // That of the clock now, a reading that holds until the next half second.
-  CivilMoment RoundedNow();
+  const CivilMoment& RoundedNow() {
+    const std::int64_t now = clock_.NowMicros();
+    // Read many times between two turns: the same rounded second names the
+    // same civil second.
+    if (now < rounded_from_ || now >= rounded_holds_until_) [[unlikely]]
+      RoundTo(now);
+    // A leap second begins on a whole second of the clock and the year bounds
+    // lie on half seconds, so what follows from the rounded second holds as
+    // long as it does.
+    ReadingHoldsUntil(rounded_holds_until_);
+    return rounded_;
+  }
+  // Makes `now`'s rounded second the one read last.
+  void RoundTo(std::int64_t now);
   // True once the minutes of the settings are sent and `byte` is the idle
   // level, or, whatever the port holds, once the second 00 that follows them
   // is over: a carrier held reduced (an outage) does not make the run longer.
+  // Asked at the first write and from minutes_end_not_before_ on.
   bool MinutesSent(std::int64_t now, std::uint8_t byte);
   bool MinutesOver(std::int64_t now) const;
   // Notes that a reading just taken stays the same until `micros`.
@@ -116,6 +144,7 @@ class LinuxMachine final : public ScreenModelServices {
   ProgramClock& clock_;
   LocalClock local_;
   Console& console_;
+  const bool shows_screen_;
   PortOutput& port_;
   std::string command_tail_;
   RunSettings settings_;

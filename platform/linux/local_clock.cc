@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+
 namespace minutemark {
 namespace {
 
@@ -71,19 +73,15 @@ LocalDateTime LocalClock::At(const CivilMoment& moment) {
   return t;
 }
 
-DateString LocalClock::DateText(const CivilMoment& second) {
-  MakeTexts(second);
-  return date_text_;
-}
-
-TimeString LocalClock::TimeText(const CivilMoment& second) {
-  MakeTexts(second);
-  return time_text_;
-}
-
-void LocalClock::MakeTexts(const CivilMoment& second) {
-  if (second.posix_micros == texts_second_.posix_micros &&
-      second.leap_second == texts_second_.leap_second) {
+void LocalClock::MakeNewTexts(const CivilMoment& second) {
+  texts_second_ = second;
+  const std::int64_t whole = FloorDiv(second.posix_micros, kMicrosPerSecond);
+  // Within a minute of one civil offset, only the seconds move on.
+  if (!second.leap_second && whole >= minute_from_ && whole < minute_until_) {
+    const int seconds = static_cast<int>(whole - minute_start_);  // [0, 59]
+    time_text_.Shorten(6);                                        // HH:MM:
+    time_text_.Append(static_cast<char>('0' + seconds / 10));
+    time_text_.Append(static_cast<char>('0' + seconds % 10));
     return;
   }
   const LocalDateTime t = At(second);
@@ -93,7 +91,12 @@ void LocalClock::MakeTexts(const CivilMoment& second) {
     date_text_day_ = t.day, date_text_month_ = t.month, date_text_year_ = t.year;
   }
   time_text_ = TimeTextOf(t);
-  texts_second_ = second;
+  // The seconds of this minute that the offset read keeps in it; none in
+  // or about a leap second.
+  minute_start_ = whole - t.second;
+  minute_from_ = std::max(minute_start_, civil_.from);
+  minute_until_ = std::min(minute_start_ + 60, civil_.to);
+  if (second.leap_second || civil_.reading.leap_second) minute_until_ = minute_from_;
 }
 
 LocalZone LocalClock::ZoneOfMinute(std::int64_t micros, int minutes_ahead) {

@@ -37,8 +37,14 @@ class LocalClock {
   // Date and time of a whole second (the clock rounded to the nearest one,
   // so that both change together at the half second, and the day turns with
   // the time: never 24:00:00).
-  DateString DateText(const CivilMoment& second);
-  TimeString TimeText(const CivilMoment& second);
+  DateString DateText(const CivilMoment& second) {
+    MakeTexts(second);
+    return date_text_;
+  }
+  TimeString TimeText(const CivilMoment& second) {
+    MakeTexts(second);
+    return time_text_;
+  }
 
   // The zone in force at the start of the minute `minutes_ahead` after the
   // one that the rounded moment falls in. Its summer time is a stretch of a
@@ -49,13 +55,24 @@ class LocalClock {
  private:
   const ZoneStretch& OffsetStretchAt(std::int64_t second);
   // The texts of a second, kept while it lasts: the control loops read them
-  // every hundredth.
-  void MakeTexts(const CivilMoment& second);
+  // several times a second.
+  void MakeTexts(const CivilMoment& second) {
+    if (second.posix_micros != texts_second_.posix_micros ||
+        second.leap_second != texts_second_.leap_second) {
+      MakeNewTexts(second);
+    }
+  }
+  void MakeNewTexts(const CivilMoment& second);
 
   ZoneStretch civil_;                   // where the last reading's offset holds
   std::int64_t civil_day_ = INT64_MIN;  // the local day of the last reading
   CivilMinute civil_date_;              // and its date
   CivilMoment texts_second_{INT64_MIN, false};
+  // The whole seconds since the epoch [minute_from_, minute_until_) whose
+  // texts differ from these in the seconds alone, which count from minute_start_.
+  std::int64_t minute_start_ = 0;
+  std::int64_t minute_from_ = 0;
+  std::int64_t minute_until_ = 0;
   DateString date_text_;
   int date_text_day_ = 0, date_text_month_ = 0, date_text_year_ = 0;  // of date_text_
   TimeString time_text_;

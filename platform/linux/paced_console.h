@@ -86,6 +86,7 @@ class PacedKeyClock final : public ProgramClock {
 class SilentConsole final : public Console {
  public:
   void Draw(const TextScreen&) override {}
+  bool ShowsScreen() const override { return false; }
   KeyReader& keys() override { return keys_; }
 
  private:

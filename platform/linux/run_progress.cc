@@ -69,6 +69,15 @@ bool RunProgress::Update() {
 
 void ProgressLine::Draw(const TextScreen& screen) {
   inner_.Draw(screen);
+  Renew();
+}
+
+void ProgressLine::LogMinute(const std::string& line) {
+  inner_.LogMinute(line);
+  if (!inner_.ShowsScreen()) Renew();
+}
+
+void ProgressLine::Renew() {
   if (!progress_.Update()) return;
   const std::string& text = progress_.text();
   // Blanks over what is left of a longer line; the cursor back at its

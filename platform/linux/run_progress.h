@@ -57,9 +57,15 @@ class ProgressLine final : public Console {
   ProgressLine& operator=(const ProgressLine&) = delete;
 
   void Draw(const TextScreen& screen) override;
+  // Each minute's line goes on to the console behind; one that shows no
+  // screen is never drawn, so the line is renewed here too.
+  void LogMinute(const std::string& line) override;
+  bool ShowsScreen() const override { return inner_.ShowsScreen(); }
   KeyReader& keys() override { return inner_.keys(); }
 
  private:
+  void Renew();
+
   Console& inner_;
   RunProgress& progress_;
   std::FILE* out_;

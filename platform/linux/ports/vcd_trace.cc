@@ -185,23 +185,16 @@ VcdTraceOutput::~VcdTraceOutput() {
 
 void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64_t micros) {
   Begin();
-  std::string& record = record_;  // reused: a record is written for every edge
-  const std::int64_t time = RecordTime();
-  for (int line = 0; line < kDataLines; ++line) {
-    const int bit = value >> line & 1;
-    if (bit == (shown_level_ >> line & 1)) continue;
-    record += bit ? '1' : '0';
-    record += LineId(line);
-    record += '\n';
-  }
-  if (IsPulse(value) != IsPulse(shown_level_)) {
-    record += IsPulse(value) ? '1' : '0';
-    record += kPulseId;
-    record += '\n';
-  }
   // A write that changes no line leaves no trace in a value change dump.
   if (value != shown_level_) {
-    const bool reached_file = Append(record);
+    Record record;
+    const std::int64_t time = RecordTime(record);
+    for (int line = 0; line < kDataLines; ++line) {
+      const int bit = value >> line & 1;
+      if (bit != (shown_level_ >> line & 1)) record.Change(bit != 0, LineId(line));
+    }
+    if (IsPulse(value) != IsPulse(shown_level_)) record.Change(IsPulse(value), kPulseId);
+    const bool reached_file = Append(record.view());
     NoteStep(time, micros, micros - start_micros_ - time - clock_.GainedMicros());
     last_time_ = time;
     shown_level_ = value;
@@ -210,26 +203,19 @@ void VcdTraceOutput::Write(std::uint16_t address, std::uint8_t value, std::int64
   next_->Write(address, value, micros);
 }
 
-std::int64_t VcdTraceOutput::RecordTime() {
-  record_.clear();
+std::int64_t VcdTraceOutput::RecordTime(Record& record) {
   const std::int64_t time = std::max(clock_.SteadyMicros() + steady_to_time_, last_time_);
-  if (time != last_time_) {
-    char digits[24];
-    record_ += '#';
-    record_.append(digits, std::to_chars(digits, digits + sizeof digits, time).ptr - digits);
-    record_ += '\n';
-  }
+  if (time != last_time_) record.Stamp(time);
   return time;
 }
 
 void VcdTraceOutput::PhaseSecond(bool bit, std::int64_t micros) {
   if (phase_wire_ && bit != shown_phase_) {
     Begin();
-    const std::int64_t time = RecordTime();
-    record_ += bit ? '1' : '0';
-    record_ += kPhaseId;
-    record_ += '\n';
-    Append(record_);
+    Record record;
+    const std::int64_t time = RecordTime(record);
+    record.Change(bit, kPhaseId);
+    Append(record.view());
     last_time_ = time;
     shown_phase_ = bit;
   }
@@ -272,7 +258,7 @@ void VcdTraceOutput::Flush() {
   if (error != 0) throw SystemError(error, "cannot write trace file " + path_);
 }
 
-bool VcdTraceOutput::Append(const std::string& text) {
+bool VcdTraceOutput::Append(std::string_view text) {
   if (holds_back_) {
     held_ += text;
     if (held_.size() < kHeldBytes) return false;

@@ -12,10 +12,12 @@
 // the end (sigrok's reader stops at a comment among the changes).
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/linux/ports/port_output.h"
 #include "platform/linux/program_clock.h"
@@ -67,19 +69,41 @@ class VcdTraceOutput final : public PortOutput {
   static constexpr std::size_t kHeldBytes = 1 << 20;
 
  private:
+  // One record as it is made, in place (a fast year makes 60 million): the
+  // time stamp when the time is new, then a line per wire changed.
+  class Record {
+   public:
+    void Stamp(std::int64_t time) {
+      text_[size_++] = '#';
+      size_ = static_cast<std::size_t>(
+          std::to_chars(text_ + size_, text_ + sizeof text_, time).ptr - text_);
+      text_[size_++] = '\n';
+    }
+    void Change(bool level, char wire) {
+      text_[size_++] = level ? '1' : '0';
+      text_[size_++] = wire;
+      text_[size_++] = '\n';
+    }
+    std::string_view view() const { return std::string_view(text_, size_); }
+
+   private:
+    char text_[64];  // '#', 20 characters of a number, '\n', and ten changes of 3
+    std::size_t size_ = 0;
+  };
+
   // True when the text reached the file, rather than being held back.
-  bool Append(const std::string& text);
+  bool Append(std::string_view text);
   void NoteStep(std::int64_t time, std::int64_t micros, std::int64_t drift);
   void CheckStillThere(std::int64_t time);
-  std::int64_t RecordTime();  // the trace time of a record now, "#<time>" in record_ if new
+  // The trace time of a record now, stamped in `record` if it is new.
+  std::int64_t RecordTime(Record& record);
 
   std::string path_;
   OutputFile file_;
   std::string header_;  // until Begin
   TraceNotice notice_;
   const bool holds_back_;
-  std::string held_;    // records not yet written
-  std::string record_;  // the record being made
+  std::string held_;  // records not yet written
   std::unique_ptr<PortOutput> next_;
   ProgramClock& clock_;
   std::int64_t start_micros_;
