@@ -92,9 +92,6 @@ class LinuxMachine final : public ScreenModelServices {
   void WriteText(TextView text, Ending ending) override {
     if (shows_screen_) ScreenModelServices::WriteText(text, ending);
   }
-  void WriteNumber(std::int16_t value, Ending ending) override {
-    if (shows_screen_) ScreenModelServices::WriteNumber(value, ending);
-  }
   [[noreturn]] void EndProgram() override;
 
  private:
