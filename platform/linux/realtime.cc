@@ -14,8 +14,8 @@ namespace minutemark {
 namespace {
 
 // Modest: above every ordinary task, below the kernel's interrupt threads (50)
-// and far below its watchdogs (99). The program needs the processor for a few
-// microseconds a hundredth.
+// and far below its watchdogs (99). The program needs the processor for some
+// tens of microseconds at each of a few wake-ups a second.
 constexpr int kFifoPriority = 10;
 
 bool MayLockWithoutLimit() {
