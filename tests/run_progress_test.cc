@@ -96,16 +96,32 @@ TEST(RunProgress, DurationsReadAsAPersonWrites) {
   for (const auto& [seconds, text] : cases) EXPECT_EQ(DurationText(seconds), text) << seconds;
 }
 
-TEST(ProgressLine, RewritesItsLineInPlaceAndErasesItAtTheEnd) {
-  testing::ScopedZone zone("UTC");
+// A run of ten minutes on a jumping clock, its progress line written to a
+// stream in memory that the test reads back once it is closed.
+class ProgressLineTest : public ::testing::Test {
+ protected:
+  ProgressLineTest() : out(open_memstream(&buffer, &size)) { clock.jumps = true; }
+  ~ProgressLineTest() override {
+    Written();
+    std::free(buffer);
+  }
+  std::string Written() {
+    if (out != nullptr) std::fclose(out);
+    out = nullptr;
+    return std::string(buffer, size);
+  }
+
+  testing::ScopedZone zone{"UTC"};
   char* buffer = nullptr;
   std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  ASSERT_NE(out, nullptr);
-  HandClock clock(kStart);
-  clock.jumps = true;
+  std::FILE* out;
+  HandClock clock{kStart};
   std::int64_t wall = 0;
-  RunProgress progress(clock, 10, [&wall] { return wall; });
+  RunProgress progress{clock, 10, [this] { return wall; }};
+};
+
+TEST_F(ProgressLineTest, RewritesItsLineInPlaceAndErasesItAtTheEnd) {
+  ASSERT_NE(out, nullptr);
   RecordingConsole log;
   TextScreen screen;
   {
@@ -119,17 +135,15 @@ TEST(ProgressLine, RewritesItsLineInPlaceAndErasesItAtTheEnd) {
     line.Draw(screen);
     EXPECT_EQ(log.drawn.size(), 3U);  // every draw reaches the console behind it
   }
-  std::fclose(out);
   const std::string first = "2025-01-01 00:03  25 %  5 min/s  2 s left";
   const std::string second = "2025-01-01 00:03  29 %  0 min/s  1:11 left";
-  EXPECT_EQ(std::string(buffer, size), "\r" + first + "\r" + "\r" + second + "\r" + "\r" +
-                                           std::string(second.size(), ' ') + "\r");
-  std::free(buffer);
+  EXPECT_EQ(Written(), "\r" + first + "\r" + "\r" + second + "\r" + "\r" +
+                           std::string(second.size(), ' ') + "\r");
 }
 
 // Without a screen the console behind is never drawn: the log's lines reach
 // it through the progress line, and the line is renewed at them.
-TEST(ProgressLine, PassesTheLogOnAndRenewsAtItsLinesWithoutAScreen) {
+TEST_F(ProgressLineTest, PassesTheLogOnAndRenewsAtItsLinesWithoutAScreen) {
   class LogOnly final : public Console {
    public:
     void Draw(const TextScreen&) override {}
@@ -141,15 +155,7 @@ TEST(ProgressLine, PassesTheLogOnAndRenewsAtItsLinesWithoutAScreen) {
    private:
     KeyReader keys_{-1};
   };
-  testing::ScopedZone zone("UTC");
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
   ASSERT_NE(out, nullptr);
-  HandClock clock(kStart);
-  clock.jumps = true;
-  std::int64_t wall = 0;
-  RunProgress progress(clock, 10, [&wall] { return wall; });
   LogOnly log;
   {
     ProgressLine line(log, progress, out);
@@ -159,12 +165,9 @@ TEST(ProgressLine, PassesTheLogOnAndRenewsAtItsLinesWithoutAScreen) {
     line.LogMinute("a minute");
     line.LogMinute("the next");  // too soon for another renewal
   }
-  std::fclose(out);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"a minute", "the next"}));
   const std::string shown = "2025-01-01 00:03  25 %  5 min/s  2 s left";
-  EXPECT_EQ(std::string(buffer, size),
-            "\r" + shown + "\r" + "\r" + std::string(shown.size(), ' ') + "\r");
-  std::free(buffer);
+  EXPECT_EQ(Written(), "\r" + shown + "\r" + "\r" + std::string(shown.size(), ' ') + "\r");
 }
 
 }  // namespace
