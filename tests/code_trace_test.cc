@@ -267,6 +267,29 @@ std::string LocalStart(std::time_t utc) {
   return text;
 }
 
+// `args` run --fast in `zone` for `minutes` from ten seconds before `first`,
+// traced: the run, and the trace's level changes.
+struct TracedBinaryRun {
+  BinaryRun run;
+  testing::TracedRun traced;
+};
+
+TracedBinaryRun RunTraced(const char* zone, std::time_t first, int minutes,
+                          const std::string& args) {
+  TempDir dir;
+  const std::string trace = dir.path() + "/run.vcd";
+  std::string start;
+  {
+    testing::ScopedZone scoped(zone);
+    start = LocalStart(first);
+  }
+  TracedBinaryRun r;
+  r.run = RunBinary(zone, args + " --output none --fast --start '" + start + "' --minutes " +
+                              std::to_string(minutes) + " --trace '" + trace + "'");
+  r.traced = testing::ReadTraceLevels(trace);
+  return r;
+}
+
 // The minutes the run should send, and where the first begins on the
 // program's clock: half a second before the clock names its second 0.
 struct Expected {
@@ -301,18 +324,8 @@ class CodeTrace : public ::testing::TestWithParam<CodeRun> {};
 
 TEST_P(CodeTrace, EveryEdgeOfTheTraceIsTheEncodersAndTheFirstMinuteTheReferences) {
   const CodeRun& r = GetParam();
-  TempDir dir;
-  const std::string trace = dir.path() + "/run.vcd";
-  std::string start;
-  {
-    testing::ScopedZone zone(r.zone);
-    start = LocalStart(UtcSeconds(r.first_utc));
-  }
-  const BinaryRun run = RunBinary(r.zone, std::string(r.args) + " --output none --fast --start '" +
-                                              start + "' --minutes " + std::to_string(r.minutes) +
-                                              " --trace '" + trace + "'");
+  const auto [run, traced] = RunTraced(r.zone, UtcSeconds(r.first_utc), r.minutes, r.args);
   ASSERT_EQ(run.status, 0) << r.what;
-  const testing::TracedRun traced = testing::ReadTraceLevels(trace);
   ASSERT_EQ(traced.problem, "") << r.what;
   const Expected e = ExpectedOf(r);
 
@@ -399,17 +412,8 @@ BpcReading ReadBpcMinuteAt(const std::vector<LevelChange>& changes, std::time_t 
 TEST(BpcTrace, EveryFrameOfADaysTraceNamesItsMinute) {
   const char* const zone = "Asia/Shanghai";
   const std::time_t first = UtcSeconds("2026-12-31 04:00");  // 12:00 CST
-  TempDir dir;
-  const std::string trace = dir.path() + "/run.vcd";
-  std::string start;
-  {
-    testing::ScopedZone scoped(zone);
-    start = LocalStart(first);
-  }
-  const BinaryRun run = RunBinary(zone, "--code bpc --output none --fast --start '" + start +
-                                            "' --minutes 1440 --trace '" + trace + "'");
+  const auto [run, traced] = RunTraced(zone, first, 1440, "--code bpc");
   ASSERT_EQ(run.status, 0);
-  const testing::TracedRun traced = testing::ReadTraceLevels(trace);
   ASSERT_EQ(traced.problem, "");
   testing::ScopedZone scoped(zone);
   for (int m = 0; m < 1440; ++m) {
@@ -435,20 +439,9 @@ TEST(BpcTrace, EveryFrameOfADaysTraceNamesItsMinute) {
 TEST(BpcTrace, AFaultLosesItsFrameAndTheOthersStillNameTheMinute) {
   const char* const zone = "Asia/Shanghai";
   const std::time_t first = UtcSeconds("2026-07-01 04:34");  // 12:34 CST
-  TempDir dir;
-  const std::string trace = dir.path() + "/run.vcd";
-  std::string start;
-  {
-    testing::ScopedZone scoped(zone);
-    start = LocalStart(first);
-  }
-  const BinaryRun run =
-      RunBinary(zone,
-                "--code bpc --impair parity:2@1 --impair flip:25B@1 --impair drop-mark@2 "
-                "--output none --fast --minutes 3 --start '" +
-                    start + "' --trace '" + trace + "'");
+  const auto [run, traced] = RunTraced(
+      zone, first, 3, "--code bpc --impair parity:2@1 --impair flip:25B@1 --impair drop-mark@2");
   ASSERT_EQ(run.status, 0);
-  const testing::TracedRun traced = testing::ReadTraceLevels(trace);
   ASSERT_EQ(traced.problem, "");
   testing::ScopedZone scoped(zone);
   const struct {
@@ -463,7 +456,8 @@ TEST(BpcTrace, AFaultLosesItsFrameAndTheOthersStillNameTheMinute) {
     std::string changed;
     for (std::size_t s = 0; s < built.size(); ++s) {
       if (reading.symbols[s] == built[s]) continue;
-      changed += (changed.empty() ? "" : ",") + std::to_string(s);
+      if (!changed.empty()) changed += ',';
+      changed += std::to_string(s);
     }
     EXPECT_EQ(changed, minutes[m].changed) << "minute " << m << " " << reading.symbols;
     for (int f = 0; f < 3; ++f) {
